@@ -1,0 +1,38 @@
+// Cuts a received byte stream into frames: a fixed 3072-byte cache that the reader fills only up to
+// its free room, so no read can overrun it. A header announcing a frame that cannot fit the cache
+// is reported instead of waited for, since waiting would stall the stream forever.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace bingo {
+
+class FrameAssembler {
+ public:
+  static constexpr int kCacheSize = 3072;
+
+  enum class Result { NeedMore, Frame, Oversize };
+
+  // Room to read into; after a read of n bytes call Commit(n).
+  std::span<uint8_t> FreeSpace() { return std::span<uint8_t>(cache_.data() + length_, kCacheSize - length_); }
+  void Commit(int count) { length_ += count; }
+  // Copies bytes in up to the free room; returns how many were taken.
+  int Feed(std::span<const uint8_t> bytes);
+
+  // Takes the first whole frame out of the cache into frame (still scrambled).
+  Result Next(std::vector<uint8_t>& frame);
+
+  // The announced length (header count + 4) of the frame at the front; 0 with fewer than 4 bytes.
+  uint32_t FrontLength() const;
+  int Length() const { return length_; }
+  void Clear() { length_ = 0; }
+
+ private:
+  std::array<uint8_t, kCacheSize> cache_{};
+  int length_ = 0;
+};
+
+}  // namespace bingo
