@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/CsvMgr.h"
+#include "engine/Folders.h"
+#include "support/TableFixture.h"
+
+namespace {
+
+using bingo::CsvMgr;
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows Cells(const bingo::CsvRows& list) {
+  Rows out;
+  for (bingo::CsvRow row : *list) {
+    std::vector<std::string> cells;
+    for (std::size_t i = 0; i < row.Size(); ++i) cells.emplace_back(row.At(i));
+    out.push_back(cells);
+  }
+  return out;
+}
+
+struct FormatCase {
+  const char* what;
+  std::string text;
+  std::vector<std::string> header;
+  Rows rows;
+  std::string logged;  // a text the error log must hold, or empty for no error entry
+};
+
+class CsvReader : public testsupport::TableFixture {};
+
+TEST_F(CsvReader, TextToHeaderRowsAndLogLines) {
+  const std::vector<FormatCase> cases = {
+      {"CR LF lines, empty lines dropped", "Id,Name\r\n\r\n1,a\r\n\r\n2,b\r\n", {"Id", "Name"},
+       {{"1", "a"}, {"2", "b"}}, ""},
+      {"last line without CR LF", "Id,Name\r\n1,a", {"Id", "Name"}, {{"1", "a"}}, ""},
+      {"LF only is one header line", "Id,Name\n1,a\n", {"Id", "Name\n1", "a\n"}, {}, "LF line ends"},
+      {"a lone CR or LF stays in the cell", "Id,Name\r\n1,a\rb\r\n2,c\nd\r\n", {"Id", "Name"},
+       {{"1", "a\rb"}, {"2", "c\nd"}}, ""},
+      {"comma-leading lines skipped", "Id,Name\r\n,,\r\n,x\r\n1,a\r\n", {"Id", "Name"}, {{"1", "a"}}, ""},
+      {"short rows dropped, long rows cut", "A,B,C,D\r\n1,2,3\r\n1,,,\r\n1,2,3,4,5\r\n", {"A", "B", "C", "D"},
+       {{"1", "", "", ""}, {"1", "2", "3", "4"}}, ""},
+      {"header ending in a comma has an empty column", "Id,\r\n1\r\n2,\r\n", {"Id", ""}, {{"2", ""}}, ""},
+      {"repeated column name gives no rows", "Id,Name,Id\r\n1,a,2\r\n", {"Id", "Name", "Id"}, {},
+       "repeats the column name \"Id\""},
+      {"spaces and quotes are cell text", "A,B\r\n \"x\" , y\r\n", {"A", "B"}, {{" \"x\" ", " y"}}, ""},
+      {"byte-order mark stays in the first name", "\xEF\xBB\xBFId,Name\r\n1,a\r\n", {"\xEF\xBB\xBFId", "Name"},
+       {{"1", "a"}}, ""},
+      {"invalid UTF-8 passes through", "A\r\n\xFF\xFE\r\n", {"A"}, {{"\xFF\xFE"}}, ""},
+      {"no line at all", "\r\n\r\n", {}, {}, "t.csv编码格式有问题"},
+  };
+  for (const auto& c : cases) {
+    log->Clear();
+    auto list = CsvMgr::GetData("t.csv", c.text);
+    EXPECT_EQ(list->Header().Names(), c.header) << c.what;
+    EXPECT_EQ(Cells(list), c.rows) << c.what;
+    if (c.logged.empty()) {
+      EXPECT_TRUE(log->Entries().empty()) << c.what;
+    } else {
+      EXPECT_TRUE(log->Contains(c.logged)) << c.what;
+    }
+  }
+}
+
+TEST_F(CsvReader, RowsReadByNameAndPositionWithTheirLines) {
+  auto list = CsvMgr::GetData("t", "Id,Name\r\n\r\n7,seven\r\n,\r\n8,eight\r\n");
+  ASSERT_EQ(list->size(), 2u);
+  EXPECT_EQ((*list)[0].Get("Name"), "seven");
+  EXPECT_EQ((*list)[1].At(0), "8");
+  EXPECT_EQ((*list)[0].Get("name"), std::nullopt);
+  EXPECT_EQ((*list)[0].Line(), 3u);
+  EXPECT_EQ((*list)[1].Line(), 5u);
+}
+
+TEST_F(CsvReader, CacheKeepsTheSameObjectPerPathText) {
+  WriteTable("T.csv", {"Id", "1"});
+  auto first = CsvMgr::ReadLocalCsv("/config/T.csv");
+  auto again = CsvMgr::ReadLocalCsv("/config/T.csv");
+  auto noSuffix = CsvMgr::ReadLocalCsv("/config/T");
+  EXPECT_EQ(first.get(), again.get());
+  EXPECT_NE(first.get(), noSuffix.get());  // two entries for one file
+  EXPECT_EQ(Cells(noSuffix), Cells(first));
+  EXPECT_EQ(CsvMgr::AllCsvDic.size(), 2u);
+
+  // Changes on storage are not seen for a cached path.
+  WriteTable("T.csv", {"Id", "2"});
+  EXPECT_EQ(Cells(CsvMgr::ReadLocalCsv("/config/T.csv")), (Rows{{"1"}}));
+}
+
+TEST_F(CsvReader, SuffixRuleIsTheThreeLettersCsv) {
+  WriteTable("axcsv", {"Id", "1"});
+  WriteTable("b.CSV.csv", {"Id", "2"});
+  EXPECT_EQ(Cells(CsvMgr::ReadLocalCsv("/config/axcsv")), (Rows{{"1"}}));
+  EXPECT_EQ(Cells(CsvMgr::ReadLocalCsv("/config/b.CSV")), (Rows{{"2"}}));
+}
+
+TEST_F(CsvReader, MissingFileIsNotCachedAndReadOnceItExists) {
+  auto missing = CsvMgr::ReadLocalCsv("/config/Later.csv");
+  EXPECT_TRUE(missing->empty());
+  EXPECT_TRUE(log->Contains("找不到配置文件：" + engine::Folders::Persistent().string() + "/config/Later.csv"));
+  EXPECT_TRUE(CsvMgr::AllCsvDic.empty());
+  WriteTable("Later.csv", {"Id", "5"});
+  EXPECT_EQ(Cells(CsvMgr::ReadLocalCsv("/config/Later.csv")), (Rows{{"5"}}));
+}
+
+TEST_F(CsvReader, FileWithoutLinesIsCachedAndLogsOnce) {
+  WriteFile("config/Blank.csv", "\r\n\r\n");
+  auto first = CsvMgr::ReadLocalCsv("/config/Blank.csv");
+  auto second = CsvMgr::ReadLocalCsv("/config/Blank.csv");
+  EXPECT_EQ(first.get(), second.get());
+  EXPECT_EQ(log->Count("编码格式有问题"), 1);
+}
+
+TEST_F(CsvReader, LargeFileKeepsItsLastRow) {
+  std::vector<std::string> lines = {"Id,Text"};
+  for (int i = 0; i < 5000; ++i) lines.push_back(std::to_string(i) + ",some text of the row number " + std::to_string(i));
+  auto file = WriteTable("Big.csv", lines);
+  ASSERT_GT(std::filesystem::file_size(file), 81920u);
+  auto list = CsvMgr::ReadLocalCsv("/config/Big.csv");
+  ASSERT_EQ(list->size(), 5000u);
+  EXPECT_EQ((*list)[4999].Get("Text"), "some text of the row number 4999");
+}
+
+TEST_F(CsvReader, UnsafePathsAreRefusedLikeMissingFiles) {
+  WriteFile("outside.csv", "Id\r\n1\r\n");
+  WriteTable("ok.csv", {"Id", "1"});
+  for (const std::string& path : std::vector<std::string>{"config/ok.csv", "/../outside.csv", "/config/../outside.csv", "/config\\ok.csv",
+                           std::string("/config/ok.csv\0x", 16), "//etc/passwd", "/config//ok.csv"}) {
+    log->Clear();
+    auto list = CsvMgr::ReadLocalCsv(path);
+    EXPECT_TRUE(list->empty()) << path;
+    EXPECT_TRUE(log->Contains("refused table path")) << path;
+  }
+  EXPECT_TRUE(CsvMgr::AllCsvDic.empty());
+}
+
+struct GetRowCase {
+  std::string line;
+  int count;
+  std::vector<std::string> cells;
+};
+
+TEST(CsvGetRow, QuotedCellsJoinAndKeepTheirQuotes) {
+  const std::vector<GetRowCase> cases = {
+      {"a,\"b,c\",d", 3, {"a", "\"b,c\"", "d"}},
+      {"a,\"b,c\",d", 4, {"a", "\"b", "c\"", "d"}},
+      {"a,b", 2, {"a", "b"}},
+      {"a,\"x\"\"y\",z", 2, {"a", "\"x\"\"y\"", "z"}},        // even quotes: a cell as it stands
+      {"\"a,,b\",c", 2, {"\"a,,b\"", "c"}},                   // empty piece inside, closed later
+      {"\"a,\",c", 1, {"\"a,\"", "c"}},
+      {"x,\"open,never,closed", 2, {"x"}},                     // unclosed: the rest is dropped
+      {"p\"q,r", 1, {"p\"q", "r"}},                            // a quote not at the start
+      {"\"a,b\",c\"d,e\"", 2, {"\"a,b\"", "c\"d,e\""}},        // after an opened cell, odd quotes open again
+      {"", 0, {""}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CsvMgr::GetRow(c.line, c.count), c.cells) << c.line << " / " << c.count;
+  }
+}
+
+}  // namespace
