@@ -86,13 +86,7 @@ bool OpenDb(Store& s, const std::string& file, bool memory, std::string& error) 
     error = "the file is read-only";
     ok = false;
   }
-  if (ok && !memory) {
-    // A write-ahead log synced on every commit makes each single-statement write durable on return.
-    std::string mode = PragmaText(s.db, "PRAGMA journal_mode=WAL", error);
-    ok = mode == "wal";
-    if (ok) ok = Exec(s.db, "PRAGMA synchronous=FULL", error);
-  }
-  if (ok) ok = Exec(s.db, kSchema, error);
+  // Only reads until the file has proved to be ours, so a file moved aside keeps its bytes.
   if (ok && !memory) {
     std::string check = PragmaText(s.db, "PRAGMA quick_check", error);
     if (check != "ok") {
@@ -100,6 +94,29 @@ bool OpenDb(Store& s, const std::string& file, bool memory, std::string& error) 
       ok = false;
     }
   }
+  if (ok) {
+    sqlite3_stmt* probe = nullptr;
+    bool hasTable = false;
+    if (sqlite3_prepare_v2(s.db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
+                           &probe, nullptr) == SQLITE_OK) {
+      hasTable = sqlite3_step(probe) == SQLITE_ROW;
+    }
+    sqlite3_finalize(probe);
+    probe = nullptr;
+    if (hasTable && sqlite3_prepare_v2(s.db, "SELECT key, kind, value FROM prefs LIMIT 0", -1, &probe,
+                                       nullptr) != SQLITE_OK) {
+      error = std::string("not a preference table: ") + sqlite3_errmsg(s.db);
+      ok = false;
+    }
+    sqlite3_finalize(probe);
+  }
+  if (ok && !memory) {
+    // A write-ahead log synced on every commit makes each single-statement write durable on return.
+    std::string mode = PragmaText(s.db, "PRAGMA journal_mode=WAL", error);
+    ok = mode == "wal";
+    if (ok) ok = Exec(s.db, "PRAGMA synchronous=FULL", error);
+  }
+  if (ok) ok = Exec(s.db, kSchema, error);
   auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
     if (ok && sqlite3_prepare_v3(s.db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) {
       error = sqlite3_errmsg(s.db);
