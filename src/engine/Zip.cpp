@@ -1,0 +1,613 @@
+#include "engine/Zip.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/FileSystem.h"
+#include "engine/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+template <typename T>
+bool Fail(std::string* error, T&& text) {
+  if (error) *error = std::forward<T>(text);
+  return false;
+}
+
+std::string ErrorText(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
+bool IsLinkMode(zip_t* archive, zip_uint64_t index) {
+  zip_uint8_t opsys = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0) return false;
+  // Unix-made archives (and Windows tools with the Unix extension) keep st_mode in the high 16 bits.
+  return ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+struct ZipReader::Impl {
+  std::string origin;
+  std::string bytes;  // the archive when read from memory; libzip reads it in place
+  zip_t* archive = nullptr;
+  std::vector<ZipEntry> entries;
+  std::unordered_map<std::string_view, std::size_t> byName;
+
+  ~Impl() {
+    if (archive) zip_discard(archive);
+  }
+
+  bool Index(std::string* error) {
+    zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count < 0) return Fail(error, origin + ": cannot count entries");
+    entries.reserve(static_cast<std::size_t>(count));
+    for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
+      zip_stat_t st;
+      zip_stat_init(&st);
+      if (zip_stat_index(archive, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+        return Fail(error, origin + ": unreadable entry " + std::to_string(i) + ": " + zip_strerror(archive));
+      ZipEntry entry;
+      entry.index = i;
+      entry.name = st.name;
+      entry.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+      entry.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+      entry.crc = (st.valid & ZIP_STAT_CRC) ? st.crc : 0;
+      entry.isFolder = !entry.name.empty() && entry.name.back() == '/';
+      entry.isSymlink = IsLinkMode(archive, i);
+      entries.push_back(std::move(entry));
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) byName.emplace(entries[i].name, i);
+    return true;
+  }
+};
+
+ZipReader::ZipReader(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+ZipReader::ZipReader(ZipReader&&) noexcept = default;
+ZipReader& ZipReader::operator=(ZipReader&&) noexcept = default;
+ZipReader::~ZipReader() = default;
+
+std::optional<ZipReader> ZipReader::OpenFile(const fs::path& path, std::string* error) {
+  auto impl = std::make_unique<Impl>();
+  impl->origin = path.string();
+  int code = 0;
+  impl->archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+  if (!impl->archive) {
+    Fail(error, impl->origin + ": " + ErrorText(code));
+    return std::nullopt;
+  }
+  if (!impl->Index(error)) return std::nullopt;
+  return ZipReader(std::move(impl));
+}
+
+std::optional<ZipReader> ZipReader::OpenBytes(std::string bytes, std::string* error) {
+  auto impl = std::make_unique<Impl>();
+  impl->origin = "(memory)";
+  impl->bytes = std::move(bytes);
+  zip_error_t zerror;
+  zip_error_init(&zerror);
+  zip_source_t* source = zip_source_buffer_create(impl->bytes.data(), impl->bytes.size(), 0, &zerror);
+  if (source) {
+    impl->archive = zip_open_from_source(source, ZIP_RDONLY, &zerror);
+    if (!impl->archive) zip_source_free(source);
+  }
+  if (!impl->archive) {
+    Fail(error, impl->origin + ": " + zip_error_strerror(&zerror));
+    zip_error_fini(&zerror);
+    return std::nullopt;
+  }
+  zip_error_fini(&zerror);
+  if (!impl->Index(error)) return std::nullopt;
+  return ZipReader(std::move(impl));
+}
+
+std::optional<ZipReader> ZipReader::OpenBytes(std::span<const std::uint8_t> bytes, std::string* error) {
+  return OpenBytes(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+}
+
+const std::vector<ZipEntry>& ZipReader::Entries() const { return impl_->entries; }
+const std::string& ZipReader::Origin() const { return impl_->origin; }
+
+const ZipEntry* ZipReader::Find(std::string_view name) const {
+  auto it = impl_->byName.find(name);
+  return it == impl_->byName.end() ? nullptr : &impl_->entries[it->second];
+}
+
+bool ZipReader::ReadTo(std::uint64_t index, const std::function<bool(std::string_view)>& sink, std::string* error,
+                       std::uint64_t maxBytes) {
+  if (index >= impl_->entries.size()) return Fail(error, impl_->origin + ": no entry " + std::to_string(index));
+  const ZipEntry& entry = impl_->entries[index];
+  auto where = [&] { return impl_->origin + ": entry \"" + entry.name + "\""; };
+  if (entry.size > maxBytes)
+    return Fail(error, where() + " declares " + std::to_string(entry.size) + " bytes, over the cap of " +
+                           std::to_string(maxBytes));
+  zip_file_t* file = zip_fopen_index(impl_->archive, index, 0);
+  if (!file) return Fail(error, where() + ": " + zip_strerror(impl_->archive));
+  char buffer[kChunk];
+  std::uint64_t total = 0;
+  bool ok = true;
+  for (;;) {
+    zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+    if (n < 0) {
+      ok = Fail(error, where() + ": " + zip_file_strerror(file));
+      break;
+    }
+    if (n == 0) break;
+    total += static_cast<std::uint64_t>(n);
+    // Never trust the header for how much data follows: stop at the declared size.
+    if (total > entry.size) {
+      ok = Fail(error, where() + ": more data than its declared size");
+      break;
+    }
+    if (!sink(std::string_view(buffer, static_cast<std::size_t>(n)))) {
+      ok = Fail(error, where() + ": reading stopped");
+      break;
+    }
+  }
+  if (ok && total != entry.size) ok = Fail(error, where() + ": less data than its declared size");
+  zip_fclose(file);
+  return ok;
+}
+
+std::optional<std::string> ZipReader::Read(std::uint64_t index, std::string* error, std::uint64_t maxBytes) {
+  std::string out;
+  if (index < impl_->entries.size() && impl_->entries[index].size <= maxBytes)
+    out.reserve(static_cast<std::size_t>(impl_->entries[index].size));
+  bool ok = ReadTo(
+      index,
+      [&](std::string_view chunk) {
+        out.append(chunk);
+        return true;
+      },
+      error, maxBytes);
+  if (!ok) return std::nullopt;
+  return out;
+}
+
+std::optional<std::string> ZipReader::Read(std::string_view name, std::string* error, std::uint64_t maxBytes) {
+  const ZipEntry* entry = Find(name);
+  if (!entry) {
+    Fail(error, impl_->origin + ": no entry \"" + std::string(name) + "\"");
+    return std::nullopt;
+  }
+  return Read(entry->index, error, maxBytes);
+}
+
+// ---- Extraction ----------------------------------------------------------------------------------
+
+namespace {
+
+struct PlannedEntry {
+  std::uint64_t index;
+  std::string relative;  // checked, without a trailing "/"
+  bool isFolder;
+};
+
+// Checks every entry against the rules before anything is written.
+bool Plan(ZipReader& reader, const ZipLimits& limits, std::vector<PlannedEntry>& plan, std::string* error) {
+  const auto& entries = reader.Entries();
+  if (entries.size() > limits.maxEntries)
+    return Fail(error, std::to_string(entries.size()) + " entries, over the cap of " +
+                           std::to_string(limits.maxEntries));
+  std::uint64_t total = 0;
+  const fs::path probeBase = "/base";
+  plan.reserve(entries.size());
+  for (const auto& entry : entries) {
+    std::string name = entry.name;
+    if (limits.backslashIsSeparator)
+      for (char& c : name)
+        if (c == '\\') c = '/';
+    if (name.empty()) continue;
+    auto named = [&](std::string_view why) { return "entry \"" + entry.name + "\": " + std::string(why); };
+    if (entry.isSymlink) return Fail(error, named("symbolic link"));
+    if (name.front() == '/') return Fail(error, named("absolute name"));
+    bool isFolder = name.back() == '/';
+    if (isFolder) {
+      if (limits.refuseFolderEntries) return Fail(error, named("folder entry"));
+      name.pop_back();
+    }
+    std::string why;
+    if (!SafeJoin(probeBase, name, &why)) return Fail(error, named(why));
+    if (entry.size > limits.maxEntryBytes)
+      return Fail(error, named(std::to_string(entry.size) + " bytes, over the entry cap of " +
+                               std::to_string(limits.maxEntryBytes)));
+    total += entry.size;
+    if (total > limits.maxTotalBytes)
+      return Fail(error, "over " + std::to_string(limits.maxTotalBytes) + " bytes in total");
+    plan.push_back({entry.index, std::move(name), isFolder});
+  }
+  return true;
+}
+
+// Creates folders below root, remembering those it made or saw so each is made once.
+class FolderMaker {
+ public:
+  explicit FolderMaker(fs::path root) : root_(std::move(root)) {}
+
+  // Creates every missing folder of relative (a "/"-separated path below root).
+  bool Make(std::string_view relative, std::string* error) {
+    std::size_t pos = 0;
+    while (!relative.empty()) {
+      std::size_t slash = relative.find('/', pos);
+      std::string_view prefix = relative.substr(0, slash);
+      if (!known_.count(std::string(prefix))) {
+        fs::path folder = root_ / prefix;
+        if (::mkdir(folder.c_str(), 0755) == 0) {
+          made_.push_back(folder);
+        } else {
+          struct stat st {};
+          if (errno != EEXIST || ::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return Fail(error, "cannot create folder " + folder.string());
+        }
+        known_.insert(std::string(prefix));
+      }
+      if (slash == std::string_view::npos) break;
+      pos = slash + 1;
+    }
+    return true;
+  }
+
+  // Folders this maker created, in creation order.
+  const std::vector<fs::path>& Made() const { return made_; }
+
+ private:
+  fs::path root_;
+  std::unordered_set<std::string> known_;
+  std::vector<fs::path> made_;
+};
+
+std::string_view ParentOf(std::string_view relative) {
+  auto slash = relative.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash);
+}
+
+// Writes every planned entry below root, checking size and CRC.
+bool Stage(ZipReader& reader, const std::vector<PlannedEntry>& plan, const fs::path& root, ZipResult& result,
+           std::string* error) {
+  FolderMaker folders(root);
+  const auto& entries = reader.Entries();
+  for (const auto& item : plan) {
+    if (item.isFolder) {
+      if (!folders.Make(item.relative, error)) return false;
+      continue;
+    }
+    if (!folders.Make(ParentOf(item.relative), error)) return false;
+    fs::path path = root / item.relative;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return Fail(error, "entry \"" + entries[item.index].name + "\": cannot create: " + std::strerror(errno));
+    std::uint64_t written = 0;
+    bool writeFailed = false;
+    bool ok = reader.ReadTo(
+        item.index,
+        [&](std::string_view chunk) {
+          if (!WriteAll(fd, chunk.data(), chunk.size())) {
+            writeFailed = true;
+            return false;
+          }
+          written += chunk.size();
+          return true;
+        },
+        error, entries[item.index].size);
+    int closed = ::close(fd);
+    if (writeFailed) return Fail(error, "entry \"" + entries[item.index].name + "\": cannot write: " + std::strerror(errno));
+    if (!ok) return false;
+    if (closed != 0) return Fail(error, "entry \"" + entries[item.index].name + "\": cannot write");
+    result.files++;
+    result.bytes += written;
+  }
+  return true;
+}
+
+// One file moved into the target, with what it replaced, so the move can be undone.
+struct Moved {
+  fs::path target;
+  fs::path backup;  // empty when no file was there
+};
+
+// Moves the staged files into an existing target. Everything that can be checked is checked before the
+// first move; a move that still fails undoes the ones before it.
+bool Merge(const std::vector<PlannedEntry>& plan, const fs::path& staged, const fs::path& backups,
+           const fs::path& target, std::string* error) {
+  // The last entry of a name is the one staged; move each name once.
+  std::vector<const PlannedEntry*> files;
+  std::unordered_set<std::string_view> seen;
+  for (auto it = plan.rbegin(); it != plan.rend(); ++it)
+    if (seen.insert(it->relative).second) files.push_back(&*it);
+
+  for (const PlannedEntry* item : files) {
+    fs::path path = target / item->relative;
+    if (!NoLinkBetween(target, path))
+      return Fail(error, "\"" + item->relative + "\" would pass through a link or a file in the target");
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+      if (item->isFolder && !S_ISDIR(st.st_mode))
+        return Fail(error, "\"" + item->relative + "\" is a file in the target, the archive has a folder");
+      if (!item->isFolder && S_ISDIR(st.st_mode))
+        return Fail(error, "\"" + item->relative + "\" is a folder in the target, the archive has a file");
+    }
+  }
+
+  FolderMaker folders(target);
+  std::vector<Moved> moved;
+  std::size_t backupCount = 0;
+  auto undo = [&] {
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+      if (it->backup.empty())
+        ::unlink(it->target.c_str());
+      else
+        ::rename(it->backup.c_str(), it->target.c_str());
+    }
+    const auto& made = folders.Made();
+    for (auto it = made.rbegin(); it != made.rend(); ++it) ::rmdir(it->c_str());
+  };
+  // Archive order, so that folders come before the files in them as the archive listed them.
+  for (auto it = files.rbegin(); it != files.rend(); ++it) {
+    const PlannedEntry& item = **it;
+    if (item.isFolder) {
+      if (!folders.Make(item.relative, error)) {
+        undo();
+        return false;
+      }
+      continue;
+    }
+    if (!folders.Make(ParentOf(item.relative), error)) {
+      undo();
+      return false;
+    }
+    Moved move{target / item.relative, {}};
+    struct stat st {};
+    if (::lstat(move.target.c_str(), &st) == 0) {
+      move.backup = backups / std::to_string(backupCount++);
+      if (::link(move.target.c_str(), move.backup.c_str()) != 0) {
+        std::error_code ec;
+        if (!fs::copy_file(move.target, move.backup, ec) || ec) {
+          undo();
+          return Fail(error, "cannot keep a copy of " + move.target.string());
+        }
+      }
+    }
+    fs::path from = staged / item.relative;
+    if (::rename(from.c_str(), move.target.c_str()) != 0) {
+      std::string why = "cannot move " + item.relative + " into place: " + std::strerror(errno);
+      if (!move.backup.empty()) ::unlink(move.backup.c_str());
+      undo();
+      return Fail(error, why);
+    }
+    moved.push_back(std::move(move));
+  }
+  return true;
+}
+
+// Removes the staging folder however extraction ends.
+struct StagingFolder {
+  fs::path path;
+  ~StagingFolder() {
+    if (path.empty()) return;
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+}  // namespace
+
+ZipResult ExtractZip(ZipReader& reader, const fs::path& targetIn, const ZipLimits& limits) {
+  ZipResult result;
+  fs::path target = targetIn.lexically_normal();
+  if (target.filename().empty()) target = target.parent_path();
+  auto refuse = [&](std::string why) {
+    result = ZipResult{};
+    result.error = std::move(why);
+    Log::Warning("extract " + reader.Origin() + " into " + target.string() + " refused: " + result.error);
+    return result;
+  };
+  if (target.empty()) return refuse("no target folder");
+
+  std::vector<PlannedEntry> plan;
+  std::string why;
+  if (!Plan(reader, limits, plan, &why)) return refuse(why);
+
+  struct stat st {};
+  bool targetExists = ::stat(target.c_str(), &st) == 0;
+  if (targetExists && !S_ISDIR(st.st_mode)) return refuse("the target is not a folder");
+  fs::path parent = target.parent_path();
+  if (parent.empty()) parent = ".";
+  if (!MakeFolders(parent, &why)) return refuse(why);
+
+  StagingFolder staging;
+  std::string pattern = (parent / ("." + target.filename().string() + ".unzip-XXXXXX")).string();
+  if (!::mkdtemp(pattern.data())) return refuse("cannot create a staging folder beside the target");
+  staging.path = pattern;
+  const fs::path staged = staging.path / "files";
+  const fs::path backups = staging.path / "replaced";
+  if (::mkdir(staged.c_str(), 0755) != 0 || ::mkdir(backups.c_str(), 0700) != 0)
+    return refuse("cannot create a staging folder beside the target");
+
+  if (!Stage(reader, plan, staged, result, &why)) return refuse(why);
+
+  if (!targetExists) {
+    if (::rename(staged.c_str(), target.c_str()) != 0)
+      return refuse("cannot move the extracted tree into place: " + std::string(std::strerror(errno)));
+  } else if (!Merge(plan, staged, backups, target, &why)) {
+    return refuse(why);
+  }
+  result.ok = true;
+  return result;
+}
+
+ZipResult ExtractZip(const fs::path& archive, const fs::path& target, const ZipLimits& limits) {
+  std::string why;
+  auto reader = ZipReader::OpenFile(archive, &why);
+  if (!reader) {
+    ZipResult result;
+    result.error = why;
+    Log::Warning("extract " + archive.string() + " refused: " + why);
+    return result;
+  }
+  return ExtractZip(*reader, target, limits);
+}
+
+ZipResult ExtractZipBytes(std::string_view bytes, const fs::path& target, const ZipLimits& limits) {
+  std::string why;
+  auto reader = ZipReader::OpenBytes(std::string(bytes), &why);
+  if (!reader) {
+    ZipResult result;
+    result.error = why;
+    Log::Warning("extract " + std::to_string(bytes.size()) + " bytes refused: " + why);
+    return result;
+  }
+  return ExtractZip(*reader, target, limits);
+}
+
+// ---- Writing --------------------------------------------------------------------------------------
+
+namespace {
+
+// What libzip will not write: an end-of-central-directory record and nothing else.
+const std::string& EmptyArchive() {
+  static const std::string bytes = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+  return bytes;
+}
+
+bool AddEntries(zip_t* archive, int level, const std::vector<ZipWriter::Entry>& entries, std::string* error) {
+  for (const auto& entry : entries) {
+    zip_source_t* source = entry.bytes ? zip_source_buffer(archive, entry.bytes->data(), entry.bytes->size(), 0)
+                                       : zip_source_file(archive, entry.source.c_str(), 0, -1);
+    if (!source) return Fail(error, "entry \"" + entry.name + "\": " + zip_strerror(archive));
+    zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+      zip_source_free(source);
+      return Fail(error, "entry \"" + entry.name + "\": " + zip_strerror(archive));
+    }
+    zip_int32_t method = level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), method,
+                                 static_cast<zip_uint32_t>(level)) != 0)
+      return Fail(error, "entry \"" + entry.name + "\": " + zip_strerror(archive));
+  }
+  return true;
+}
+
+}  // namespace
+
+ZipWriter::ZipWriter(int level) : level_(level < 0 ? 0 : level > 9 ? 9 : level) {}
+
+void ZipWriter::Add(std::string name, std::string bytes) {
+  entries_.push_back({std::move(name), std::make_shared<const std::string>(std::move(bytes)), {}});
+}
+
+void ZipWriter::AddFile(std::string name, fs::path source) {
+  entries_.push_back({std::move(name), nullptr, std::move(source)});
+}
+
+bool ZipWriter::AddFolder(const fs::path& folder, std::string_view prefix, std::string* error) {
+  std::string listError;
+  auto listing = ListFolder(folder, &listError);
+  if (!listError.empty()) return Fail(error, listError);
+  for (const auto& entry : listing) {
+    std::string name = std::string(prefix) + entry.name;
+    if (entry.isFolder) {
+      if (!AddFolder(folder / entry.name, name + "/", error)) return false;
+    } else {
+      AddFile(std::move(name), folder / entry.name);
+    }
+  }
+  return true;
+}
+
+bool ZipWriter::Save(const fs::path& archive, std::string* error) const {
+  if (entries_.empty()) return WriteFileAtomic(archive, EmptyArchive(), error);
+  int code = 0;
+  // libzip writes to a temporary file beside the archive and renames it on close.
+  zip_t* za = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  if (!za) return Fail(error, archive.string() + ": " + ErrorText(code));
+  if (!AddEntries(za, level_, entries_, error)) {
+    zip_discard(za);
+    return false;
+  }
+  if (zip_close(za) != 0) {
+    std::string why = archive.string() + ": " + zip_strerror(za);
+    zip_discard(za);
+    return Fail(error, why);
+  }
+  return true;
+}
+
+std::optional<std::string> ZipWriter::ToBytes(std::string* error) const {
+  if (entries_.empty()) return EmptyArchive();
+  zip_error_t zerror;
+  zip_error_init(&zerror);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &zerror);
+  zip_t* za = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &zerror) : nullptr;
+  if (!za) {
+    Fail(error, std::string("cannot create an archive in memory: ") + zip_error_strerror(&zerror));
+    if (buffer) zip_source_free(buffer);
+    zip_error_fini(&zerror);
+    return std::nullopt;
+  }
+  zip_error_fini(&zerror);
+  zip_source_keep(buffer);  // the written archive stays in the buffer after close
+  if (!AddEntries(za, level_, entries_, error)) {
+    zip_discard(za);
+    zip_source_free(buffer);
+    return std::nullopt;
+  }
+  if (zip_close(za) != 0) {
+    Fail(error, std::string("cannot write the archive: ") + zip_strerror(za));
+    zip_discard(za);
+    zip_source_free(buffer);
+    return std::nullopt;
+  }
+  std::string out;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  bool ok = zip_source_open(buffer) == 0;
+  if (ok && zip_source_stat(buffer, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) out.resize(static_cast<std::size_t>(st.size));
+  if (ok) {
+    std::size_t done = 0;
+    while (done < out.size()) {
+      zip_int64_t n = zip_source_read(buffer, out.data() + done, out.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    ok = done == out.size();
+    zip_source_close(buffer);
+  }
+  zip_source_free(buffer);
+  if (!ok) {
+    Fail(error, "cannot read the archive back from memory");
+    return std::nullopt;
+  }
+  return out;
+}
+
+}  // namespace engine
