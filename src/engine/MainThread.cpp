@@ -104,6 +104,9 @@ struct WorkerState {
 };
 
 WorkerState& Worker() {
+  // The action queue is made first so that it outlives the worker, whose last job may post to it
+  // while the process exits.
+  Actions();
   static WorkerState state;
   return state;
 }

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <system_error>
 
@@ -23,6 +24,7 @@ struct Store {
   std::mutex mutex;
   sqlite3* db = nullptr;
   std::filesystem::path path;
+  bool lazy = false;  // opened at the default path by a first use, not by Open
   sqlite3_stmt* get = nullptr;
   sqlite3_stmt* put = nullptr;
   sqlite3_stmt* del = nullptr;
@@ -170,6 +172,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
 bool OpenLocked(Store& s, const std::filesystem::path& path) {
   s.CloseDb();
   s.path = path;
+  s.lazy = false;
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   std::string error;
@@ -195,11 +198,13 @@ bool OpenLocked(Store& s, const std::filesystem::path& path) {
   return false;
 }
 
+// A store opened by first use follows the persistent folder when the runner or a test moves it.
 bool EnsureOpen(Store& s) {
-  if (s.db) return true;
+  if (s.db && !(s.lazy && s.path != Prefs::DefaultPath())) return true;
   if (!Folders::EnsurePersistent())
     Log::Error("Prefs: cannot create the persistent folder " + Folders::Persistent().string());
   OpenLocked(s, Prefs::DefaultPath());
+  s.lazy = true;
   return s.db != nullptr;
 }
 
@@ -224,7 +229,11 @@ int StepAndReset(sqlite3_stmt* stmt) {
 // is not retried, so the caller sees the failure.
 void Fail(Store& s, int rc, std::string_view what, std::string_view key) {
   Log::Error("Prefs: " + std::string(what) + " \"" + std::string(key) + "\" failed: " + sqlite3_errstr(rc));
-  if (IsCorruption(rc)) OpenLocked(s, s.path);
+  if (IsCorruption(rc)) {
+    bool lazy = s.lazy;
+    OpenLocked(s, s.path);
+    s.lazy = lazy;
+  }
 }
 
 bool Put(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& bindValue) {
@@ -295,8 +304,11 @@ int Prefs::GetInt(std::string_view key, int defaultValue) {
 }
 
 float Prefs::GetFloat(std::string_view key, float defaultValue) {
-  return Get<float>(key, kFloat, defaultValue,
-                    [](sqlite3_stmt* st) { return static_cast<float>(sqlite3_column_double(st, 1)); });
+  return Get<float>(key, kFloat, defaultValue, [](sqlite3_stmt* st) {
+    // SQLite keeps a NaN as NULL; a float key holding NULL was written as NaN.
+    if (sqlite3_column_type(st, 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+    return static_cast<float>(sqlite3_column_double(st, 1));
+  });
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {

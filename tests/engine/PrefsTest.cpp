@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -162,6 +164,32 @@ TEST_F(PrefsTest, OpensLazilyInThePersistentFolder) {
   EXPECT_TRUE(fs::exists(dir_ / "not-yet" / "made" / "prefs.sqlite"));
   engine::Prefs::Close();
   EXPECT_EQ(engine::Prefs::GetString("init"), "true");
+
+  // A store opened by first use follows the persistent folder; one opened explicitly stays put.
+  engine::Folders::SetPersistent(dir_ / "second");
+  EXPECT_EQ(engine::Prefs::GetString("init"), "");
+  EXPECT_EQ(engine::Prefs::CurrentPath(), dir_ / "second" / "prefs.sqlite");
+  ASSERT_TRUE(engine::Prefs::Open(File()));
+  engine::Folders::SetPersistent(dir_ / "third");
+  ASSERT_TRUE(engine::Prefs::SetInt("stays", 1));
+  EXPECT_EQ(engine::Prefs::CurrentPath(), File());
+  EXPECT_FALSE(fs::exists(dir_ / "third"));
+}
+
+TEST_F(PrefsTest, FloatsKeepTheirSpecialValues) {
+  const float values[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(), -0.0f};
+  for (float v : values) {
+    ASSERT_TRUE(engine::Prefs::SetFloat("f", v));
+    Reopen();
+    float back = engine::Prefs::GetFloat("f", 1.0f);
+    EXPECT_EQ(back, v);
+    EXPECT_EQ(std::signbit(back), std::signbit(v));
+  }
+  ASSERT_TRUE(engine::Prefs::SetFloat("f", std::numeric_limits<float>::quiet_NaN()));
+  Reopen();
+  EXPECT_TRUE(std::isnan(engine::Prefs::GetFloat("f")));
+  EXPECT_EQ(engine::Prefs::GetInt("f", 4), 4);
 }
 
 // A writer killed at a random moment loses nothing it had been told was written.
