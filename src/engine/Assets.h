@@ -3,6 +3,7 @@
 // asset somebody still holds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -29,6 +30,7 @@ enum class AssetKind : int {
   Font = 8,
   Manifest = 9,
 };
+inline constexpr std::size_t kAssetKindCount = 10;
 
 // The kind's name in index files: "template", "scene", "sprite", "texture", "audio", "text",
 // "material", "animation", "font", "manifest".

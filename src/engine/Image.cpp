@@ -12,6 +12,7 @@
 #include <jerror.h>
 
 #include "engine/Assets.h"
+#include "engine/Web.h"
 
 namespace engine {
 namespace {
@@ -256,6 +257,23 @@ std::shared_ptr<Texture> TextureFromBytes(std::string_view bytes, std::string* e
   texture->width = image->width;
   texture->height = image->height;
   texture->pixels = std::move(image->rgba);
+  return texture;
+}
+
+std::shared_ptr<Texture> TextureFromRequest(const WebRequest& request, std::string* error,
+                                            const ImageLimits& limits) {
+  if (!request.IsDone()) {
+    SetError(error, "download of " + request.Url() + " has not finished");
+    return nullptr;
+  }
+  if (!request.Succeeded()) {
+    SetError(error, "download of " + request.Url() + " failed: " + request.Error());
+    return nullptr;
+  }
+  std::string why;
+  std::string_view body(request.Text());
+  auto texture = TextureFromBytes(body, &why, {}, limits);
+  if (!texture) SetError(error, "picture from " + request.Url() + " does not decode: " + why);
   return texture;
 }
 

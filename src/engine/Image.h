@@ -15,6 +15,7 @@
 namespace engine {
 
 class Texture;
+class WebRequest;
 
 enum class ImageFormat { Unknown, Png, Jpeg };
 
@@ -50,6 +51,11 @@ inline std::shared_ptr<Texture> TextureFromBytes(std::span<const std::uint8_t> b
   return TextureFromBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error,
                           std::move(name), limits);
 }
+
+// The body of a finished request as a texture; *error tells a failed transfer from bytes that do not
+// decode.
+std::shared_ptr<Texture> TextureFromRequest(const WebRequest& request, std::string* error = nullptr,
+                                            const ImageLimits& limits = {});
 
 // Empty (with the reason in *error) for a texture without pixels.
 std::string EncodeTexturePng(const Texture& texture, std::string* error = nullptr);
