@@ -74,15 +74,16 @@ std::string PragmaText(sqlite3* db, const char* sql, std::string& error) {
 }
 
 // Opens the file and proves it usable (readable, writable, the expected table); on failure the store
-// stays closed and error says why.
-bool OpenDb(Store& s, const std::string& file, bool memory, std::string& error) {
+// stays closed, error says why and busy tells a file locked by another process from a broken one.
+bool OpenDb(Store& s, const std::string& file, bool memory, std::string& error, bool& busy) {
+  busy = false;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
   if (sqlite3_open_v2(file.c_str(), &s.db, flags, nullptr) != SQLITE_OK) {
     error = s.db ? sqlite3_errmsg(s.db) : "out of memory";
     s.CloseDb();
     return false;
   }
-  sqlite3_busy_timeout(s.db, 5000);
+  sqlite3_busy_timeout(s.db, 1000);  // the main thread waits on this
   bool ok = true;
   if (sqlite3_db_readonly(s.db, "main") == 1) {
     error = "the file is read-only";
@@ -131,6 +132,8 @@ bool OpenDb(Store& s, const std::string& file, bool memory, std::string& error) 
   prepare("DELETE FROM prefs", &s.delAll);
   if (!ok) {
     if (error.empty()) error = sqlite3_errmsg(s.db);
+    int code = sqlite3_errcode(s.db) & 0xff;
+    busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
     s.CloseDb();
   }
   return ok;
@@ -176,21 +179,25 @@ bool OpenLocked(Store& s, const std::filesystem::path& path) {
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   std::string error;
-  if (OpenDb(s, path.string(), false, error)) return true;
+  bool busy = false;
+  if (OpenDb(s, path.string(), false, error, busy)) return true;
 
-  std::filesystem::path aside = MoveAside(path);
-  if (!aside.empty()) {
+  // A file another process holds locked may be perfectly good: it is left where it is.
+  std::filesystem::path aside = busy ? std::filesystem::path() : MoveAside(path);
+  if (busy) {
+    Log::Error("Prefs: " + path.string() + " is locked by another process (" + error + ")");
+  } else if (!aside.empty()) {
     Log::Error("Prefs: cannot use " + path.string() + " (" + error + "); moved it aside to " +
                aside.string() + " and started an empty store");
   } else {
     Log::Error("Prefs: cannot use " + path.string() + " (" + error + ")");
   }
   std::string retryError;
-  if (!aside.empty() && OpenDb(s, path.string(), false, retryError)) return true;
+  if (!aside.empty() && OpenDb(s, path.string(), false, retryError, busy)) return true;
   if (!retryError.empty()) Log::Error("Prefs: cannot create " + path.string() + " (" + retryError + ")");
 
   std::string memoryError;
-  if (!OpenDb(s, ":memory:", true, memoryError)) {
+  if (!OpenDb(s, ":memory:", true, memoryError, busy)) {
     Log::Error("Prefs: cannot open an in-memory store (" + memoryError + ")");
     return false;
   }

@@ -299,6 +299,31 @@ TEST_F(PrefsTest, ADirectoryInThePlaceOfTheFileIsMovedAside) {
   EXPECT_EQ(engine::Prefs::GetInt("x"), 1);
 }
 
+// A good file that another process holds locked is not taken for a broken one.
+TEST_F(PrefsTest, ALockedFileIsLeftInPlace) {
+  engine::Prefs::Close();
+  fs::remove(File());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+                         "INSERT INTO prefs VALUES('account', 2, 'kept');"
+                         "BEGIN EXCLUSIVE; INSERT INTO prefs VALUES('pending', 0, 1);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  testsupport::LogCapture log;
+  EXPECT_FALSE(engine::Prefs::Open(File()));
+  EXPECT_TRUE(log.Contains("locked by another process"));
+  EXPECT_TRUE(MovedAside().empty());
+  EXPECT_TRUE(engine::Prefs::SetInt("in-memory", 1));
+
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  ASSERT_TRUE(engine::Prefs::Open(File()));
+  EXPECT_EQ(engine::Prefs::GetString("account"), "kept");
+  EXPECT_FALSE(engine::Prefs::HasKey("in-memory"));
+}
+
 TEST_F(PrefsTest, AFolderThatCannotHoldTheFileFallsBackToMemory) {
   engine::Prefs::Close();
   WriteBytes(dir_ / "plain-file", "x");
