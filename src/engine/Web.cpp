@@ -33,6 +33,7 @@ struct WebState {
   std::vector<std::shared_ptr<WebRequest>> active;  // added to the multi handle
   std::vector<std::shared_ptr<WebRequest>> due;     // callbacks (or an early failure) for the next Poll
   bool polling = false;
+  ~WebState();  // a client that exits without Shutdown still releases its transfers in order
 };
 
 WebState& State() {
@@ -284,6 +285,17 @@ struct WebTransfer {
     return true;
   }
 };
+
+WebState::~WebState() {
+  due.clear();
+  for (auto& r : active) {
+    WebTransfer::ReleaseEasy(*r);
+    WebTransfer::DiscardTemp(*r);
+  }
+  active.clear();
+  if (multi) curl_multi_cleanup(multi);
+  multi = nullptr;
+}
 
 WebRequest::WebRequest(std::string url, WebOptions options) : url_(std::move(url)), options_(std::move(options)) {}
 

@@ -1,3 +1,4 @@
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -332,6 +333,34 @@ TEST_F(WebTest, RedirectsAreFollowedWithinBoundsAndOnlyToTheWeb) {
   ASSERT_TRUE(PollUntilDone(sneaky));
   EXPECT_FALSE(sneaky->Succeeded());
   EXPECT_EQ(sneaky->Text().find("local only"), std::string::npos);
+}
+
+std::size_t AppendTo(char* data, std::size_t size, std::size_t count, void* user) {
+  static_cast<std::string*>(user)->append(data, size * count);
+  return size * count;
+}
+
+TEST_F(WebTest, HttpsRefusesACertificateItCannotVerify) {
+  const auto tls = HttpServer::WriteSelfSignedCertificate(dir_);
+  HttpServer secure({}, tls);
+  secure.Body("/a.txt", "over tls");
+  auto request = Web::Get(secure.Url("/a.txt"), WebOptions{.targetFile = dir_ / "a.txt"});
+  ASSERT_TRUE(PollUntilDone(request));
+  EXPECT_FALSE(request->Succeeded());
+  EXPECT_NE(request->Error().find("certificate"), std::string::npos) << request->Error();
+  EXPECT_FALSE(fs::exists(dir_ / "a.txt"));
+  EXPECT_EQ(secure.Requests("/a.txt"), 0);
+
+  // The server is sound: a client told to trust this very certificate gets the body.
+  std::string body;
+  CURL* easy = curl_easy_init();
+  curl_easy_setopt(easy, CURLOPT_URL, secure.Url("/a.txt").c_str());
+  curl_easy_setopt(easy, CURLOPT_CAINFO, tls.certificate.c_str());
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendTo);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+  EXPECT_EQ(curl_easy_perform(easy), CURLE_OK);
+  curl_easy_cleanup(easy);
+  EXPECT_EQ(body, "over tls");
 }
 
 TEST_F(WebTest, CancelStopsTheTransferRemovesTheTemporaryFileAndDropsTheCallback) {

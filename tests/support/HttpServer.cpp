@@ -1,8 +1,13 @@
 #include "support/HttpServer.h"
 
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -28,8 +33,15 @@ bool SafeRelative(std::string_view path, std::string& relative) {
 
 }  // namespace
 
-HttpServer::HttpServer(std::filesystem::path folder) : folder_(std::move(folder)) {
-  server_ = std::make_unique<httplib::Server>();
+HttpServer::HttpServer(std::filesystem::path folder, std::optional<TlsFiles> tls) : folder_(std::move(folder)) {
+  if (tls) {
+    auto server = std::make_unique<httplib::SSLServer>(tls->certificate.c_str(), tls->privateKey.c_str());
+    if (!server->is_valid()) throw std::runtime_error("loopback HTTPS server: cannot load the certificate or key");
+    server_ = std::move(server);
+    tls_ = true;
+  } else {
+    server_ = std::make_unique<httplib::Server>();
+  }
   // One request per connection: an idle keep-alive connection of a client would otherwise hold a
   // worker, and Stop, for the whole keep-alive time-out.
   server_->set_keep_alive_max_count(1);
@@ -65,10 +77,46 @@ void HttpServer::Stop() {
 }
 
 std::string HttpServer::Url(std::string_view path) const {
-  std::string url = "http://127.0.0.1:" + std::to_string(port_);
+  std::string url = (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
   if (path.empty() || path[0] != '/') url += '/';
   url += path;
   return url;
+}
+
+TlsFiles HttpServer::WriteSelfSignedCertificate(const std::filesystem::path& folder) {
+  TlsFiles files{folder / "server-cert.pem", folder / "server-key.pem"};
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"),
+                                                           &EVP_PKEY_free);
+  std::unique_ptr<X509, decltype(&X509_free)> cert(X509_new(), &X509_free);
+  if (!key || !cert) throw std::runtime_error("self-signed certificate: key generation failed");
+  X509_set_version(cert.get(), 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), 1);
+  X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
+  X509_gmtime_adj(X509_getm_notAfter(cert.get()), 24 * 3600);
+  X509_set_pubkey(cert.get(), key.get());
+  X509_NAME* name = X509_get_subject_name(cert.get());
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_set_issuer_name(cert.get(), name);
+  X509V3_CTX context;
+  X509V3_set_ctx_nodb(&context);
+  X509V3_set_ctx(&context, cert.get(), cert.get(), nullptr, nullptr, 0);
+  for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
+                            std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+    X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+    if (!extension) throw std::runtime_error("self-signed certificate: bad extension");
+    X509_add_ext(cert.get(), extension, -1);
+    X509_EXTENSION_free(extension);
+  }
+  if (X509_sign(cert.get(), key.get(), EVP_sha256()) <= 0) throw std::runtime_error("self-signed certificate: signing failed");
+
+  auto write = [](const std::filesystem::path& path, auto&& emit) {
+    std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file || emit(file.get()) != 1) throw std::runtime_error("self-signed certificate: cannot write " + path.string());
+  };
+  write(files.certificate, [&](FILE* f) { return PEM_write_X509(f, cert.get()); });
+  write(files.privateKey,
+        [&](FILE* f) { return PEM_write_PrivateKey(f, key.get(), nullptr, nullptr, 0, nullptr, nullptr); });
+  return files;
 }
 
 void HttpServer::Route(std::string path, HttpRoute route) {

@@ -37,16 +37,24 @@ struct HttpRoute {
   std::optional<std::size_t> announcedSize{};  // Content-Length to announce instead of the body's size
 };
 
+struct TlsFiles {
+  std::filesystem::path certificate;  // PEM
+  std::filesystem::path privateKey;   // PEM
+};
+
 class HttpServer {
  public:
-  // With a folder, paths without a route are served from it.
-  explicit HttpServer(std::filesystem::path folder = {});
+  // With a folder, paths without a route are served from it; with TLS files it speaks https.
+  explicit HttpServer(std::filesystem::path folder = {}, std::optional<TlsFiles> tls = std::nullopt);
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
 
   int Port() const { return port_; }
-  // "http://127.0.0.1:<port>" followed by the path (a '/' is put in front when missing).
+  // A fresh self-signed certificate for 127.0.0.1 and its key, written into the folder.
+  static TlsFiles WriteSelfSignedCertificate(const std::filesystem::path& folder);
+
+  // "http://127.0.0.1:<port>" (https with TLS) followed by the path (a '/' is put in front when missing).
   std::string Url(std::string_view path = "/") const;
 
   void Route(std::string path, HttpRoute route);
@@ -66,6 +74,7 @@ class HttpServer {
   std::thread thread_;
   std::filesystem::path folder_;
   int port_ = 0;
+  bool tls_ = false;
   std::atomic<bool> ended_{false};
   mutable std::mutex mutex_;
   std::condition_variable stopping_;
