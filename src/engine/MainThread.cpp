@@ -53,12 +53,15 @@ struct WorkerState {
   std::condition_variable wake;
   std::deque<Job> jobs;
   std::thread thread;
+  std::atomic<std::thread::id> workerId{};
+  std::mutex stopMutex;  // one Stop at a time, so none clears the flag another one waits on
   bool stopping = false;
   bool busy = false;
 
   ~WorkerState() { Stop(false); }
 
   void Loop() {
+    workerId = std::this_thread::get_id();
     std::unique_lock lock(mutex);
     for (;;) {
       wake.wait(lock, [this] { return stopping || !jobs.empty(); });
@@ -80,20 +83,22 @@ struct WorkerState {
   }
 
   void Stop(bool report) {
+    if (workerId.load() == std::this_thread::get_id()) {
+      if (report) Log::Error("Workers: Shutdown called from a job; the worker cannot join itself");
+      return;
+    }
+    std::lock_guard serial(stopMutex);
     std::deque<Job> dropped;
     std::thread running;
     {
       std::lock_guard lock(mutex);
-      if (thread.joinable() && thread.get_id() == std::this_thread::get_id()) {
-        if (report) Log::Error("Workers: Shutdown called from a job; the worker cannot join itself");
-        return;
-      }
       stopping = true;
       dropped.swap(jobs);
       running = std::move(thread);
     }
     wake.notify_all();
     if (running.joinable()) running.join();
+    workerId = std::thread::id();
     // The log core may already be gone when this runs at process exit.
     if (report && !dropped.empty())
       Log::Warning("Workers: dropped " + std::to_string(dropped.size()) + " job(s) not started");

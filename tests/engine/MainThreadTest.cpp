@@ -194,6 +194,26 @@ TEST_F(MainThreadTest, ShutdownWithJobsInFlightFinishesTheRunningOneAndDropsTheR
   engine::Workers::Shutdown();  // twice is harmless
 }
 
+TEST_F(MainThreadTest, ConcurrentShutdownsAllReturn) {
+  std::promise<void> started;
+  std::atomic<bool> release{false};
+  std::atomic<int> ran{0};
+  engine::Workers::Run([&] {
+    started.set_value();
+    while (!release) std::this_thread::sleep_for(1ms);
+    ++ran;
+  });
+  started.get_future().wait();
+  for (int i = 0; i < 5; ++i) engine::Workers::Run([&] { ran += 10; });
+  std::vector<std::thread> stoppers;
+  for (int i = 0; i < 3; ++i) stoppers.emplace_back([] { engine::Workers::Shutdown(); });
+  std::this_thread::sleep_for(20ms);
+  release = true;
+  for (auto& t : stoppers) t.join();
+  EXPECT_EQ(ran.load(), 1);
+  EXPECT_EQ(engine::Workers::Pending(), 0u);
+}
+
 TEST_F(MainThreadTest, ShutdownFromAJobIsRefusedInsteadOfDeadlocking) {
   testsupport::LogCapture log;
   bool done = false;
