@@ -25,6 +25,7 @@ namespace {
 
 struct DeviceState {
   std::mutex mutex;
+  std::mutex identityMutex;  // held over the file work, apart from the other facts
   std::optional<std::string> idOverride;
   std::optional<std::string> cachedId;  // kept for the run so every call agrees
   std::filesystem::path cachedFolder;
@@ -119,13 +120,18 @@ std::string FieldOr(const std::optional<std::string>& field, const char* fallbac
 
 std::string Device::UniqueIdentifier() {
   DeviceState& s = State();
-  std::lock_guard lock(s.mutex);
-  if (s.idOverride) return *s.idOverride;
-  if (!s.cachedId || s.cachedFolder != Folders::Persistent()) {
-    s.cachedFolder = Folders::Persistent();
-    s.cachedId = LoadOrCreateIdentity();
+  std::lock_guard identity(s.identityMutex);
+  {
+    std::lock_guard lock(s.mutex);
+    if (s.idOverride) return *s.idOverride;
+    if (s.cachedId && s.cachedFolder == Folders::Persistent()) return *s.cachedId;
   }
-  return *s.cachedId;
+  std::filesystem::path folder = Folders::Persistent();
+  std::string id = LoadOrCreateIdentity();
+  std::lock_guard lock(s.mutex);
+  s.cachedFolder = folder;
+  s.cachedId = id;
+  return id;
 }
 
 void Device::SetUniqueIdentifier(std::optional<std::string> id) { SetField(State().idOverride, std::move(id)); }
