@@ -27,7 +27,8 @@ class Prefs {
   static float GetFloat(std::string_view key, float defaultValue = 0.0f);
   static std::string GetString(std::string_view key, std::string_view defaultValue = {});
 
-  // Each write is durable when the call returns; false (and logged) when it could not be stored.
+  // Each write is durable when the call returns (in the in-memory fallback: kept for the run);
+  // false (and logged) when it could not be stored.
   static bool SetInt(std::string_view key, int value);
   static bool SetFloat(std::string_view key, float value);
   static bool SetString(std::string_view key, std::string_view value);
