@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -77,6 +78,21 @@ std::string FileUrl(const std::string& path) {
     }
   }
   return url;
+}
+
+// The local path a file address names, decoded; empty when the address is not a file address.
+std::string LocalPath(const std::string& url) {
+  if (url.size() < 7 || strncasecmp(url.c_str(), "file://", 7) != 0) return {};
+  CURLU* parsed = curl_url();
+  std::string path;
+  char* part = nullptr;
+  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_PATH, &part, CURLU_URLDECODE) == CURLUE_OK && part) {
+    path = part;
+  }
+  curl_free(part);
+  curl_url_cleanup(parsed);
+  return path;
 }
 
 std::string Seconds(double seconds) {
@@ -233,7 +249,19 @@ struct WebTransfer {
   }
 
   static bool Start(WebRequest& r) {
+    if (r.url_.empty()) {
+      r.error_ = "empty address";
+      return false;
+    }
     std::string url = HasScheme(r.url_) ? r.url_ : FileUrl(r.url_);
+    // libcurl reads a folder as an empty file and calls that success.
+    if (auto local = LocalPath(url); !local.empty()) {
+      std::error_code ec;
+      if (std::filesystem::is_directory(local, ec)) {
+        r.error_ = local + " is a folder, not a file";
+        return false;
+      }
+    }
     if (!r.options_.targetFile.empty()) {
       const auto& target = r.options_.targetFile;
       std::error_code ec;
@@ -320,7 +348,10 @@ void WebRequest::OnDone(WebCallback callback) {
 }
 
 void WebRequest::Cancel() {
-  if (done_) return;
+  if (done_) {
+    callback_ = nullptr;  // a completed request whose callback is still due
+    return;
+  }
   cancelled_ = true;
   callback_ = nullptr;
   error_ = "cancelled";

@@ -289,7 +289,9 @@ TEST_F(WebTest, FileAddressesAndPlainPathsReadLikeWebAddresses) {
     EXPECT_FALSE(fs::exists(dir_ / "capped.zip"));
   }
 
-  for (const std::string& missing : {(folder / "none.zip").string(), "file://" + (dir_ / "none.zip").string()}) {
+  // A missing file, a folder and an empty address all fail; none of them yields an empty body.
+  for (const std::string& missing : {(folder / "none.zip").string(), "file://" + (dir_ / "none.zip").string(),
+                                     folder.string(), "file://" + dir_.string(), std::string()}) {
     SCOPED_TRACE(missing);
     auto request = Web::Get(missing, WebOptions{.targetFile = dir_ / "none.zip"});
     ASSERT_TRUE(PollUntilDone(request));
@@ -384,6 +386,16 @@ TEST_F(WebTest, CancelStopsTheTransferRemovesTheTemporaryFileAndDropsTheCallback
   for (int i = 0; i < 5; ++i) Web::Poll();
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(Listing(dir_).empty());
+
+  // Cancelling a completed request whose callback is still due drops the callback too.
+  server_.Body("/quick", "quick");
+  auto quick = Web::Get(server_.Url("/quick"));
+  ASSERT_TRUE(PollUntilDone(quick));
+  quick->OnDone([&](WebRequest&) { ++calls; });
+  quick->Cancel();
+  Web::Poll();
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(quick->Succeeded());
 }
 
 TEST_F(WebTest, ShutdownCancelsEverythingAndTheLayerStartsAgain) {
