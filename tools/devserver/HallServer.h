@@ -1,0 +1,85 @@
+// The development hall server: the client's framed protocol on 127.0.0.1 only, a thread of its own
+// running asio, and a control interface that tests (in-process) and the line protocol use to make
+// the wire misbehave on purpose.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devserver/AccountStore.h"
+#include "network/Package.h"
+
+namespace devserver {
+
+struct HallOptions {
+  uint16_t port = 0;           // 0: the system chooses
+  uint8_t packetKey = 0;       // the frame scrambling byte shared with the client
+  std::string accountsPath;    // empty: accounts in memory
+  std::function<void(const std::string&)> log;  // server log lines; none when empty
+};
+
+enum class SplitMode { Whole, SingleBytes, RandomPieces };
+
+struct ReceivedFrame {
+  int connection = 0;
+  int32_t command = 0;
+  std::vector<uint8_t> body;
+};
+
+class HallServer {
+ public:
+  explicit HallServer(HallOptions options);
+  ~HallServer();
+  HallServer(const HallServer&) = delete;
+  HallServer& operator=(const HallServer&) = delete;
+
+  bool Start(std::string* error = nullptr);
+  void Stop();
+  uint16_t Port() const { return port_; }
+  AccountStore& Accounts() { return accounts_; }
+
+  // Control. A connection id of 0 means the newest connection. Each call returns once the server
+  // thread has taken it up; bytes go out in the order the calls were made.
+  std::vector<int> Connections();
+  bool WaitForConnections(size_t count, std::chrono::milliseconds timeout);
+  bool SendFrame(int connection, const bingo::Package& pack);
+  bool SendRaw(int connection, std::vector<uint8_t> bytes);
+  bool SendGarbage(int connection, size_t count);
+  // A header announcing a frame longer than the client's 3072-byte cache, then some of its bytes.
+  bool SendOversizeHeader(int connection);
+  // Half of a frame, then the connection closes.
+  bool CloseMidFrame(int connection);
+  bool CloseConnection(int connection);
+  // Closes with a reset (RST) instead of an orderly end.
+  bool ResetConnection(int connection);
+  void SetAnswerHeartbeats(bool on);
+  void SetReplyDelay(std::chrono::milliseconds delay);
+  void SetSplitMode(SplitMode mode);
+  // Refusing closes the listening socket (connects are refused); accepting reopens it on the same port.
+  bool SetRefuseConnections(bool refuse);
+
+  // What the clients sent, in arrival order.
+  std::vector<ReceivedFrame> Received();
+  size_t CountReceived(int32_t command);
+  bool WaitForReceived(int32_t command, size_t count, std::chrono::milliseconds timeout);
+  void ClearReceived();
+
+  struct Impl;
+
+ private:
+  HallOptions options_;
+  AccountStore accounts_;
+  uint16_t port_ = 0;
+  std::unique_ptr<Impl> impl_;
+  std::thread thread_;
+};
+
+}  // namespace devserver

@@ -1,0 +1,147 @@
+// bingo-devserver [--settings FILE] [--hall-port N] [--accounts FILE] [--control-port N]
+// Prints "hall 127.0.0.1:PORT" first (then "control 127.0.0.1:PORT" when asked for), takes control
+// lines on standard input and the control port, and runs until SIGINT or SIGTERM.
+#include <asio.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "devserver/ControlLine.h"
+#include "devserver/HallServer.h"
+#include "engine/Settings.h"
+#include "engine/ValueRules.h"
+
+namespace {
+
+using asio::ip::tcp;
+
+void Usage() {
+  std::fprintf(stderr, "usage: bingo-devserver [--settings FILE] [--hall-port N] [--accounts FILE] [--control-port N]\n");
+}
+
+bool Port(const char* text, int* out) {
+  auto v = engine::ParseInt32(text);
+  if (!v || *v < 0 || *v > 65535) return false;
+  *out = *v;
+  return true;
+}
+
+struct ControlSession : std::enable_shared_from_this<ControlSession> {
+  ControlSession(tcp::socket s, devserver::HallServer& server_) : socket(std::move(s)), server(server_) {}
+  tcp::socket socket;
+  devserver::HallServer& server;
+  asio::streambuf input;
+  std::string answer;
+
+  void Read() {
+    auto self = shared_from_this();
+    asio::async_read_until(socket, input, '\n', [self](std::error_code ec, size_t) {
+      if (ec) return;
+      std::istream in(&self->input);
+      std::string line;
+      std::getline(in, line);
+      if (line.size() > 4096) return;
+      self->answer = devserver::ExecuteControlLine(self->server, line) + "\n";
+      asio::async_write(self->socket, asio::buffer(self->answer), [self](std::error_code ec2, size_t) {
+        if (!ec2) self->Read();
+      });
+    });
+  }
+};
+
+void AcceptControl(tcp::acceptor& acceptor, devserver::HallServer& server) {
+  acceptor.async_accept([&acceptor, &server](std::error_code ec, tcp::socket socket) {
+    if (ec) return;
+    std::make_shared<ControlSession>(std::move(socket), server)->Read();
+    AcceptControl(acceptor, server);
+  });
+}
+
+void ReadStdin(asio::posix::stream_descriptor& in, asio::streambuf& buffer, devserver::HallServer& server) {
+  asio::async_read_until(in, buffer, '\n', [&in, &buffer, &server](std::error_code ec, size_t) {
+    if (ec) return;  // end of input: keep serving
+    std::istream stream(&buffer);
+    std::string line;
+    std::getline(stream, line);
+    std::cout << devserver::ExecuteControlLine(server, line) << std::endl;
+    ReadStdin(in, buffer, server);
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string settingsPath, accountsPath;
+  int hallPort = -1, controlPort = -1;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    bool hasValue = i + 1 < argc;
+    if (arg == "--settings" && hasValue) {
+      settingsPath = argv[++i];
+    } else if (arg == "--accounts" && hasValue) {
+      accountsPath = argv[++i];
+    } else if (arg == "--hall-port" && hasValue) {
+      if (!Port(argv[++i], &hallPort)) return Usage(), 2;
+    } else if (arg == "--control-port" && hasValue) {
+      if (!Port(argv[++i], &controlPort)) return Usage(), 2;
+    } else {
+      Usage();
+      return 2;
+    }
+  }
+
+  engine::Settings settings;
+  if (!settingsPath.empty()) {
+    engine::SettingsLoad load = engine::LoadSettings(settingsPath);
+    if (!load.settings) {
+      std::fprintf(stderr, "bingo-devserver: %s\n", load.error.c_str());
+      return 1;
+    }
+    settings = *load.settings;
+  }
+
+  devserver::HallOptions options;
+  options.port = static_cast<uint16_t>(hallPort >= 0 ? hallPort : settings.hallPort);
+  options.packetKey = static_cast<uint8_t>(settings.packetKey & 0xFF);
+  options.accountsPath = accountsPath;
+  options.log = [](const std::string& line) { std::fprintf(stderr, "[hall] %s\n", line.c_str()); };
+  devserver::HallServer server(options);
+  std::string error;
+  if (!server.Start(&error)) {
+    std::fprintf(stderr, "bingo-devserver: %s\n", error.c_str());
+    return 1;
+  }
+  std::cout << "hall 127.0.0.1:" << server.Port() << std::endl;
+
+  asio::io_context io;
+  tcp::acceptor control(io);
+  if (controlPort >= 0) {
+    std::error_code ec;
+    tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"), static_cast<uint16_t>(controlPort));
+    control.open(endpoint.protocol(), ec);
+    if (!ec) control.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec) control.bind(endpoint, ec);
+    if (!ec) control.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+      std::fprintf(stderr, "bingo-devserver: control port: %s\n", ec.message().c_str());
+      return 1;
+    }
+    std::cout << "control 127.0.0.1:" << control.local_endpoint().port() << std::endl;
+    AcceptControl(control, server);
+  }
+
+  asio::posix::stream_descriptor in(io);
+  asio::streambuf inBuffer;
+  std::error_code stdinError;
+  in.assign(::dup(STDIN_FILENO), stdinError);  // a plain file or /dev/null cannot be watched: no stdin control
+  if (!stdinError) ReadStdin(in, inBuffer, server);
+
+  asio::signal_set signals(io, SIGINT, SIGTERM);
+  signals.async_wait([&](std::error_code, int) { io.stop(); });
+  io.run();
+  server.Stop();
+  return 0;
+}
