@@ -69,8 +69,14 @@ void BM_WebDownload_Reference(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kDownloadSize));
 }
 
+// The frame loop polls every frame, also when nothing is pending.
+void BM_WebPollIdle(benchmark::State& state) {
+  for (auto _ : state) engine::Web::Poll();
+}
+
 BENCHMARK(BM_WebDownload_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WebDownload_Reference)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WebPollIdle);
 
 }  // namespace
 
