@@ -302,6 +302,29 @@ TEST_F(WebTest, FileAddressesAndPlainPathsReadLikeWebAddresses) {
   EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"copy.zip", "shipped files #1"}));
 }
 
+TEST_F(WebTest, FilesOfAServedFolderDownloadByTheirPaths) {
+  fs::create_directories(dir_ / "www" / "config");
+  WriteFile(dir_ / "www" / "version.txt", "1.0.2\n");
+  WriteFile(dir_ / "www" / "config" / "AllVersion.csv", "name,md5\n");
+  HttpServer folder(dir_ / "www");
+  folder.Body("/version.txt", "9.9.9");  // a route wins over the file
+
+  const std::pair<const char*, const char*> cases[] = {
+      {"/version.txt", "9.9.9"}, {"/config/AllVersion.csv", "name,md5\n"}, {"/config/none.csv", nullptr},
+      {"/config", nullptr}};
+  for (const auto& [path, body] : cases) {
+    SCOPED_TRACE(path);
+    auto request = Web::Get(folder.Url(path));
+    ASSERT_TRUE(PollUntilDone(request));
+    if (body) {
+      EXPECT_TRUE(request->Succeeded()) << request->Error();
+      EXPECT_EQ(request->Text(), body);
+    } else {
+      EXPECT_EQ(request->Status(), 404);
+    }
+  }
+}
+
 TEST_F(WebTest, RedirectsAreFollowedWithinBoundsAndOnlyToTheWeb) {
   const std::string body = Pattern(20000);
   server_.Body("/new.bin", body);
