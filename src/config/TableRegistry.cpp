@@ -3,7 +3,39 @@
 #include <filesystem>
 
 #include "config/ConfigFiles.h"
+#include "config/csOpeningItemsModel.h"
+#include "config/csvAchievementModel.h"
+#include "config/csvActiveBtnModel.h"
+#include "config/CsvActivity_PiggyBankModel.h"
+#include "config/csvAllVersionModel.h"
+#include "config/csvAttributeModel.h"
+#include "config/csvBetChangeModel.h"
+#include "config/csvBigMapModel.h"
+#include "config/csvBingoRateModel.h"
+#include "config/csvBottomGameBtnModel.h"
+#include "config/csvconfig_robot_info.h"
+#include "config/csvDailyBonusModel.h"
+#include "config/csvDailyChallengesModel.h"
+#include "config/csvIpModel.h"
+#include "config/csvItemModel.h"
+#include "config/csvLevelModel.h"
+#include "config/csvLotteryModel.h"
+#include "config/csvMod_Activity.h"
+#include "config/CsvMod_BGModel.h"
+#include "config/csvMod_Rank_ScoreChange.h"
+#include "config/csvMod_Rank_TournamentAwards.h"
+#include "config/csvNextVersionModel.h"
+#include "config/csvPetCardModel.h"
+#include "config/csvPetSystemModel.h"
+#include "config/csvRewardModel.h"
+#include "config/csvScratchTicketModel.h"
+#include "config/csvShopModel.h"
+#include "config/csvSystemPlayBtnModel.h"
 #include "config/csvSystemUIBtnModel.h"
+#include "config/csvUserBehaviorModel.h"
+#include "config/csvVipModel.h"
+#include "config/csvWinRateToolsModel.h"
+#include "config/Mod_FestivalEvent.h"
 #include "engine/Folders.h"
 
 namespace bingo {
@@ -23,7 +55,40 @@ std::vector<void (*)()>& ResetHooks() {
 
 const std::vector<TableClass>& TableRegistry::Classes() {
   static const std::vector<TableClass> classes = {
+      Entry<csvAllVersionModel>("csvAllVersionModel"),
+      Entry<csvIpModel>("csvIpModel"),
+      Entry<csvNextVersionModel>("csvNextVersionModel"),
+      Entry<csvBigMapModel>("csvBigMapModel"),
+      Entry<csvLevelModel>("csvLevelModel"),
+      Entry<csvBetChangeModel>("csvBetChangeModel"),
+      Entry<csvBottomGameBtnModel>("csvBottomGameBtnModel"),
+      Entry<csvSystemPlayBtnModel>("csvSystemPlayBtnModel"),
+      Entry<csvMod_Activity>("csvMod_Activity"),
+      Entry<csvActiveBtnModel>("csvActiveBtnModel"),
+      Entry<CsvActivity_PiggyBankModel>("CsvActivity_PiggyBankModel"),
+      Entry<csvShopModel>("csvShopModel"),
       Entry<csvSystemUIBtnModel>("csvSystemUIBtnModel"),
+      Entry<csvItemModel>("csvItemModel"),
+      Entry<csOpeningItemsModel>("csOpeningItemsModel"),
+      Entry<csvBingoRateModel>("csvBingoRateModel"),
+      Entry<csvWinRateToolsModel>("csvWinRateToolsModel"),
+      Entry<csvconfig_robot_info>("csvconfig_robot_info"),
+      Entry<csvUserBehaviorModel>("csvUserBehaviorModel"),
+      Entry<csvMod_Rank_ScoreChange>("csvMod_Rank_ScoreChange"),
+      Entry<csvMod_Rank_TournamentAwards>("csvMod_Rank_TournamentAwards"),
+      Entry<csvAchievementModel>("csvAchievementModel"),
+      Entry<csvAttributeModel>("csvAttributeModel"),
+      Entry<csvDailyBonusModel>("csvDailyBonusModel"),
+      Entry<csvDailyChallengesModel>("csvDailyChallengesModel"),
+      Entry<csvLotteryModel>("csvLotteryModel"),
+      Entry<csvRewardModel>("csvRewardModel"),
+      Entry<csvVipModel>("csvVipModel"),
+      Entry<csvPetCardModel>("csvPetCardModel"),
+      Entry<csvPetSystemModel>("csvPetSystemModel"),
+      Entry<csvScratchTicketModel>("csvScratchTicketModel"),
+      Entry<Mod_FestivalEvent>("Mod_FestivalEvent"),
+      // Its loader reads a fixed file and takes no path, so no load-list row can call it.
+      TableClass{"CsvMod_BGModel", {}, &CsvMod_BGModel::Reset},
   };
   return classes;
 }

@@ -40,6 +40,9 @@ class MemoryPlayerLink : public bingo::TablePlayerLink {
 };
 
 class TableFixture : public ::testing::Test {
+ public:
+  static std::filesystem::path SampleTablesFolder();
+
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -50,7 +53,6 @@ class TableFixture : public ::testing::Test {
   std::filesystem::path WriteTable(const std::string& name, const std::vector<std::string>& lines) const;
   // Copies the sample tables of content/tables into P/config.
   void CopySampleTables() const;
-  static std::filesystem::path SampleTablesFolder();
 
   const std::filesystem::path& Persistent() const { return persistent_; }
   std::shared_ptr<MemoryPlayerLink> InstallMemoryLink();

@@ -1,0 +1,27 @@
+// Attributes by id. A repeated id is an error.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "config/csvModel.h"
+#include "engine/OrderedMap.h"
+
+namespace bingo {
+
+struct AttributeModel {
+  std::int32_t Id = 0;
+  std::string Name;
+};
+
+class csvAttributeModel : public csvModel {
+ public:
+  static inline engine::OrderedMap<std::int32_t, std::shared_ptr<AttributeModel>> dict;
+
+  static void ReadFromCSV(const std::string& path);
+  static std::shared_ptr<AttributeModel> GetAttributeData(std::int32_t id) { return dict.Get(id); }
+  static void Reset() { dict.Clear(); }
+};
+
+}  // namespace bingo
