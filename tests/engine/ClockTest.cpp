@@ -102,7 +102,7 @@ TEST(Clock, RealtimeIsMonotonicAndCanBeFrozen) {
   engine::Clock::FreezeRealtime(42.5);
   EXPECT_EQ(engine::Clock::RealtimeSinceStartup(), 42.5);
   engine::Clock::ResetForTests();
-  EXPECT_LT(engine::Clock::RealtimeSinceStartup(), 42.5 + last + 3600);
+  EXPECT_GE(engine::Clock::RealtimeSinceStartup(), last);  // the real clock again, still ahead
 }
 
 TEST(Random, ASeedRepeatsTheDraw) {
