@@ -329,6 +329,36 @@ bool Stage(ZipReader& reader, const std::vector<PlannedEntry>& plan, const fs::p
   return true;
 }
 
+// The folders of the target that entries go into, each looked at once.
+class TargetFolders {
+ public:
+  explicit TargetFolders(fs::path root) : root_(std::move(root)) {}
+
+  // true: the folder exists as a real folder; false: it (or a folder above it) is missing; nullopt: it or
+  // a folder above it is a link or a file, so writing below it could leave the target.
+  std::optional<bool> Check(std::string_view folder) {
+    if (folder.empty()) return true;
+    std::string key(folder);
+    if (auto it = known_.find(key); it != known_.end()) return it->second;
+    auto above = Check(ParentOf(folder));
+    if (!above) return std::nullopt;
+    bool exists = false;
+    if (*above) {
+      struct stat st {};
+      if (::lstat((root_ / key).c_str(), &st) == 0) {
+        if (!S_ISDIR(st.st_mode)) return std::nullopt;
+        exists = true;
+      }
+    }
+    known_.emplace(std::move(key), exists);
+    return exists;
+  }
+
+ private:
+  fs::path root_;
+  std::unordered_map<std::string, bool> known_;
+};
+
 // One file moved into the target, with what it replaced, so the move can be undone.
 struct Moved {
   fs::path target;
@@ -345,17 +375,19 @@ bool Merge(const std::vector<PlannedEntry>& plan, const fs::path& staged, const 
   for (auto it = plan.rbegin(); it != plan.rend(); ++it)
     if (seen.insert(it->relative).second) files.push_back(&*it);
 
-  for (const PlannedEntry* item : files) {
-    fs::path path = target / item->relative;
-    if (!NoLinkBetween(target, path))
-      return Fail(error, "\"" + item->relative + "\" would pass through a link or a file in the target");
+  TargetFolders existing(target);
+  std::vector<bool> present(files.size(), false);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const PlannedEntry& item = *files[i];
+    auto parent = existing.Check(ParentOf(item.relative));
+    if (!parent) return Fail(error, "\"" + item.relative + "\" would pass through a link or a file in the target");
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0) {
-      if (item->isFolder && !S_ISDIR(st.st_mode))
-        return Fail(error, "\"" + item->relative + "\" is a file in the target, the archive has a folder");
-      if (!item->isFolder && S_ISDIR(st.st_mode))
-        return Fail(error, "\"" + item->relative + "\" is a folder in the target, the archive has a file");
-    }
+    if (!*parent || ::lstat((target / item.relative).c_str(), &st) != 0) continue;
+    if (item.isFolder && !S_ISDIR(st.st_mode))
+      return Fail(error, "\"" + item.relative + "\" is a file or link in the target, the archive has a folder");
+    if (!item.isFolder && S_ISDIR(st.st_mode))
+      return Fail(error, "\"" + item.relative + "\" is a folder in the target, the archive has a file");
+    present[i] = true;
   }
 
   FolderMaker folders(target);
@@ -372,8 +404,8 @@ bool Merge(const std::vector<PlannedEntry>& plan, const fs::path& staged, const 
     for (auto it = made.rbegin(); it != made.rend(); ++it) ::rmdir(it->c_str());
   };
   // Archive order, so that folders come before the files in them as the archive listed them.
-  for (auto it = files.rbegin(); it != files.rend(); ++it) {
-    const PlannedEntry& item = **it;
+  for (std::size_t i = files.size(); i-- > 0;) {
+    const PlannedEntry& item = *files[i];
     if (item.isFolder) {
       if (!folders.Make(item.relative, error)) {
         undo();
@@ -386,9 +418,14 @@ bool Merge(const std::vector<PlannedEntry>& plan, const fs::path& staged, const 
       return false;
     }
     Moved move{target / item.relative, {}};
-    struct stat st {};
-    if (::lstat(move.target.c_str(), &st) == 0) {
-      move.backup = backups / std::to_string(backupCount++);
+    if (present[i]) {
+      // Small buckets: one folder of thousands of names makes every link into it slow.
+      fs::path bucket = backups / std::to_string(backupCount / 64);
+      if (backupCount % 64 == 0 && ::mkdir(bucket.c_str(), 0700) != 0) {
+        undo();
+        return Fail(error, "cannot keep a copy of " + move.target.string());
+      }
+      move.backup = bucket / std::to_string(backupCount++ % 64);
       if (::link(move.target.c_str(), move.backup.c_str()) != 0) {
         std::error_code ec;
         if (!fs::copy_file(move.target, move.backup, ec) || ec) {

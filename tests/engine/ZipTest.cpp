@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <fstream>
@@ -250,6 +254,45 @@ TEST_F(Extract, NeverWritesThroughALinkInTheTarget) {
   auto result = engine::ExtractZipBytes(Zip({{"linked/planted.txt", "x"}}), target);
   EXPECT_FALSE(result);
   EXPECT_FALSE(fs::exists(elsewhere / "planted.txt"));
+  EXPECT_EQ(Snapshot(target), before);
+  EXPECT_TRUE(Leftovers(root.Path()).empty());
+}
+
+// Marks a file immutable for the guard's lifetime, so that even root cannot rename over it: the one
+// way to make a move fail after every check has passed. False when the file system has no such flag.
+class Immutable {
+ public:
+  explicit Immutable(const fs::path& path) : path_(path) { set_ = Flag(true); }
+  ~Immutable() {
+    if (set_) Flag(false);
+  }
+  bool IsSet() const { return set_; }
+
+ private:
+  bool Flag(bool on) {
+    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+  }
+  fs::path path_;
+  bool set_ = false;
+};
+
+TEST_F(Extract, AMoveThatFailsPutsBackEverythingMovedBeforeIt) {
+  Put(target / "locked/b.txt", "locked");
+  const auto before = Snapshot(target);
+  Immutable locked(target / "locked/b.txt");
+  if (!locked.IsSet()) GTEST_SKIP() << "no immutable flag here (needs root on ext4 or alike)";
+  // Archive order: a replaced file, a new file in a new folder, then the file that cannot be replaced.
+  auto result = engine::ExtractZipBytes(
+      Zip({{"version.txt", "1.5.0"}, {"new/dir/c.txt", "c"}, {"locked/b.txt", "unlocked"}}), target);
+  EXPECT_FALSE(result);
+  EXPECT_NE(result.error.find("locked/b.txt"), std::string::npos) << result.error;
   EXPECT_EQ(Snapshot(target), before);
   EXPECT_TRUE(Leftovers(root.Path()).empty());
 }

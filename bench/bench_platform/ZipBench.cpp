@@ -1,0 +1,107 @@
+// Archive extraction against a plain libzip loop. Both extract the same 2,000-file archive (the size of
+// the shipped start-up archive): ours with every entry checked, written to a staging folder, verified
+// and moved into place; the reference writes each entry straight to its path with no checks at all.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/Zip.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFiles = 2000;
+
+struct Fixture {
+  testsupport::TempDir dir{"bingo-bench-zip"};
+  fs::path archive = dir / "assets.zip";
+  std::int64_t bytes = 0;
+
+  Fixture() {
+    engine::ZipWriter writer;
+    for (int i = 0; i < kFiles; ++i) {
+      // Table-like text of varied length, compressing about as well as the game's tables and scripts.
+      std::string body;
+      const int rows = 20 + (i * 37) % 120;
+      for (int r = 0; r < rows; ++r)
+        body += std::to_string(i) + "," + std::to_string(r * 7919 % 1000) + ",name_" + std::to_string((i + r) % 97) +
+                ",0.5," + std::to_string(r * i % 31) + "\n";
+      bytes += static_cast<std::int64_t>(body.size());
+      writer.Add("res/folder" + std::to_string(i % 40) + "/sub" + std::to_string(i % 7) + "/file" + std::to_string(i) +
+                     ".csv",
+                 std::move(body));
+    }
+    if (!writer.Save(archive)) throw std::runtime_error("cannot write the benchmark archive");
+  }
+};
+
+Fixture& Shared() {
+  static Fixture fixture;
+  return fixture;
+}
+
+bool ReferenceExtract(const fs::path& archive, const fs::path& target) {
+  int code = 0;
+  zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &code);
+  if (!za) return false;
+  char buffer[64 * 1024];
+  zip_int64_t count = zip_get_num_entries(za, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    fs::path path = target / zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
+    fs::create_directories(path.parent_path());
+    zip_file_t* file = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    zip_int64_t n;
+    while ((n = zip_fread(file, buffer, sizeof buffer)) > 0)
+      if (::write(fd, buffer, static_cast<std::size_t>(n)) != n) break;
+    ::close(fd);
+    zip_fclose(file);
+  }
+  zip_discard(za);
+  return true;
+}
+
+// fresh: extract into a missing folder each time (first run); otherwise over the tree of the previous
+// iteration, as a newer build's start-up unpacks over the persistent folder.
+template <bool kOurs>
+void RunExtract(benchmark::State& state, bool fresh) {
+  auto& fixture = Shared();
+  const fs::path target = fixture.dir / (kOurs ? "ours" : "reference");
+  fs::remove_all(target);
+  if (!fresh) ReferenceExtract(fixture.archive, target);
+  for (auto _ : state) {
+    if (fresh) {
+      state.PauseTiming();
+      fs::remove_all(target);
+      state.ResumeTiming();
+    }
+    bool ok = false;
+    if constexpr (kOurs) {
+      ok = engine::ExtractZip(fixture.archive, target).ok;
+    } else {
+      ok = ReferenceExtract(fixture.archive, target);
+    }
+    if (!ok) state.SkipWithError("extraction failed");
+  }
+  fs::remove_all(target);
+  state.SetBytesProcessed(state.iterations() * fixture.bytes);
+  state.SetItemsProcessed(state.iterations() * kFiles);
+}
+
+void BM_ZipExtract_Ours(benchmark::State& state) { RunExtract<true>(state, true); }
+void BM_ZipExtract_Reference(benchmark::State& state) { RunExtract<false>(state, true); }
+void BM_ZipExtractOverTree_Ours(benchmark::State& state) { RunExtract<true>(state, false); }
+void BM_ZipExtractOverTree_Reference(benchmark::State& state) { RunExtract<false>(state, false); }
+
+BENCHMARK(BM_ZipExtract_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipExtract_Reference)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipExtractOverTree_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipExtractOverTree_Reference)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
