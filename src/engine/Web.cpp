@@ -80,6 +80,25 @@ std::string FileUrl(const std::string& path) {
   return url;
 }
 
+// Bytes that may not stand raw in an address (spaces, controls, non-ASCII) are percent-encoded, as a
+// browser does; callers build file addresses from folder paths that may hold them. '%', '?' and '#'
+// keep their meaning in the address.
+std::string EncodeIllegal(const std::string& url) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(url.size());
+  for (unsigned char c : url) {
+    if (c <= 0x20 || c >= 0x7F || std::strchr("\"<>\\^`{|}", c)) {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 // The local path a file address names, decoded; empty when the address is not a file address.
 std::string LocalPath(const std::string& url) {
   if (url.size() < 7 || strncasecmp(url.c_str(), "file://", 7) != 0) return {};
@@ -253,7 +272,7 @@ struct WebTransfer {
       r.error_ = "empty address";
       return false;
     }
-    std::string url = HasScheme(r.url_) ? r.url_ : FileUrl(r.url_);
+    std::string url = HasScheme(r.url_) ? EncodeIllegal(r.url_) : FileUrl(r.url_);
     // libcurl reads a folder as an empty file and calls that success.
     if (auto local = LocalPath(url); !local.empty()) {
       std::error_code ec;

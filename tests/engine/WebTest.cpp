@@ -189,7 +189,7 @@ TEST_P(WebGoodDownload, ArrivesWholeInMemoryAndInTheTargetFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, WebGoodDownload,
+    Web, WebGoodDownload,
     ::testing::Values(GoodCase{"Plain", HttpRoute{.body = Pattern(70000)}, 0},
                       GoodCase{"Chunked", HttpRoute{.body = Pattern(70000), .chunked = true}, 0},
                       GoodCase{"Empty", HttpRoute{.body = ""}, 0},
@@ -209,6 +209,8 @@ struct BadCase {
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 enum class Target { Memory, NewFile, ExistingFile };
+const char* const kTargetNames[] = {"Memory", "NewFile", "ExistingFile"};
+void PrintTo(Target t, std::ostream* os) { *os << kTargetNames[static_cast<int>(t)]; }
 
 class WebFailedDownload : public WebTest, public ::testing::WithParamInterface<std::tuple<BadCase, Target>> {};
 
@@ -251,11 +253,10 @@ const BadCase kBadCases[] = {
 };
 
 std::string BadCaseName(const ::testing::TestParamInfo<std::tuple<BadCase, Target>>& info) {
-  static const char* const modes[] = {"Memory", "NewFile", "ExistingFile"};
-  return std::string(std::get<0>(info.param).name) + "_" + modes[static_cast<int>(std::get<1>(info.param))];
+  return std::string(std::get<0>(info.param).name) + "_" + kTargetNames[static_cast<int>(std::get<1>(info.param))];
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WebFailedDownload,
+INSTANTIATE_TEST_SUITE_P(Web, WebFailedDownload,
                          ::testing::Combine(::testing::ValuesIn(kBadCases),
                                             ::testing::Values(Target::Memory, Target::NewFile, Target::ExistingFile)),
                          BadCaseName);
@@ -300,6 +301,26 @@ TEST_F(WebTest, FileAddressesAndPlainPathsReadLikeWebAddresses) {
     EXPECT_FALSE(fs::exists(dir_ / "none.zip"));
   }
   EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"copy.zip", "shipped files #1"}));
+}
+
+TEST_F(WebTest, AddressesWithSpacesAndNonAsciiBytesAreEncodedOnTheWay) {
+  const fs::path folder = dir_ / "persistent data é";
+  fs::create_directories(folder);
+  WriteFile(folder / "map.respak", "bundle bytes");
+  server_.Body("/Common/Map/map 2.respak", "remote bundle");
+
+  const std::pair<std::string, const char*> cases[] = {
+      {"file://" + (folder / "map.respak").string(), "bundle bytes"},  // as a folder path is joined, unencoded
+      {server_.Url("/Common/Map/map 2.respak"), "remote bundle"},
+      {server_.Url("/Common/Map/map%202.respak"), "remote bundle"},  // already encoded stays as it is
+  };
+  for (const auto& [address, body] : cases) {
+    SCOPED_TRACE(address);
+    auto request = Web::Get(address);
+    ASSERT_TRUE(PollUntilDone(request));
+    EXPECT_TRUE(request->Succeeded()) << request->Error();
+    EXPECT_EQ(request->Text(), body);
+  }
 }
 
 TEST_F(WebTest, FilesOfAServedFolderDownloadByTheirPaths) {
