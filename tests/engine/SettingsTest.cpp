@@ -1,7 +1,6 @@
 #include "engine/Settings.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +9,7 @@
 #include "engine/Log.h"
 #include "support/LogCapture.h"
 #include "support/SettingsBuilder.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -21,21 +21,15 @@ class SettingsTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::ResetForTests();
     engine::Log::SetStderr(false);
-    folder_ = fs::temp_directory_path() /
-              ("settings-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
   }
-  void TearDown() override {
-    fs::remove_all(folder_);
-    engine::Log::ResetForTests();
-  }
+  void TearDown() override { engine::Log::ResetForTests(); }
 
   engine::SettingsLoad LoadWith(const std::string& key, json value) {
     return engine::LoadSettings(testsupport::SettingsBuilder(folder_).Set(key, std::move(value)).Write());
   }
 
-  fs::path folder_;
+  testsupport::TempDir dir_{"settings-test"};
+  fs::path folder_ = dir_.Path();
 };
 
 TEST_F(SettingsTest, AnEmptyObjectGivesTheLoopbackDefaults) {
