@@ -9,6 +9,7 @@
 #include "engine/FileSystem.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/Template.h"
 #include "engine/Web.h"
 #include "engine/Zip.h"
 
@@ -75,32 +76,10 @@ std::optional<std::vector<std::string>> StringList(const Json& object, const cha
   return out;
 }
 
-// Templates and scenes stay JSON trees behind this one function until their own asset classes exist.
-class TreeAsset : public Asset {
- public:
-  TreeAsset(AssetKind kind, std::string name_, Json data_, std::weak_ptr<AssetSource> source_)
-      : kind_(kind), data(std::move(data_)), source(std::move(source_)) {
-    name = std::move(name_);
-  }
-  AssetKind Kind() const override { return kind_; }
-
- private:
-  AssetKind kind_;
-
- public:
-  Json data;
-  std::weak_ptr<AssetSource> source;
-};
-
 std::shared_ptr<Asset> MakeTreeAsset(AssetKind kind, const std::string& name, const std::string& text,
                                      const std::weak_ptr<AssetSource>& source, std::string* error) {
-  auto json = ParseJson(text, AssetKindName(kind), error);
-  if (!json) return nullptr;
-  if (!json->is_object()) {
-    SetError(error, std::string(AssetKindName(kind)) + " is not a JSON object");
-    return nullptr;
-  }
-  return std::make_shared<TreeAsset>(kind, name, std::move(*json), source);
+  if (kind == AssetKind::Scene) return SceneAsset::Parse(name, text, source, error);
+  return TemplateAsset::Parse(name, text, source, error);
 }
 
 std::shared_ptr<Asset> MakeSprite(const AssetIndexEntry& entry, const std::string* bytes, std::string* error) {
