@@ -92,7 +92,8 @@ class Web {
   // Never null. A request that cannot start (bad target folder, ...) completes failed at the next Poll.
   static std::shared_ptr<WebRequest> Get(std::string url, WebOptions options = {});
 
-  // Advances every transfer and runs the callbacks of those that completed. Cheap when idle.
+  // Advances every transfer and runs the callbacks of those that completed. Cheap when idle. A Poll
+  // from inside a completion callback does nothing: callbacks must not wait for other requests.
   static void Poll();
   // Requests not yet done.
   static int PendingCount();

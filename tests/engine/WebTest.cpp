@@ -158,6 +158,17 @@ TEST_F(WebTest, RequestThatCannotStartFailsAtTheNextPoll) {
   EXPECT_EQ(server_.Requests("/a"), 0);
 }
 
+TEST_F(WebTest, TargetThatCannotBeReplacedFailsWithoutLeavingTheTemporaryFile) {
+  server_.Body("/a", "alpha");
+  fs::create_directories(dir_ / "taken" / "inner");
+  auto request = Web::Get(server_.Url("/a"), WebOptions{.targetFile = dir_ / "taken"});
+  ASSERT_TRUE(PollUntilDone(request));
+  EXPECT_FALSE(request->Succeeded());
+  EXPECT_NE(request->Error().find("cannot move download"), std::string::npos) << request->Error();
+  EXPECT_EQ(Listing(dir_), std::vector<std::string>{"taken"});
+  EXPECT_EQ(Listing(dir_ / "taken"), std::vector<std::string>{"inner"});
+}
+
 // Successful downloads, in memory and into a target file.
 struct GoodCase {
   const char* name;
