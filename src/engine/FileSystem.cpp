@@ -101,7 +101,8 @@ std::string PercentEncode(std::string_view segment) {
 }
 
 std::optional<std::string> ReadFile(const fs::path& path, std::string* error, std::uint64_t maxBytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking so that a FIFO put where a file should be fails the type check instead of hanging.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     Fail(error, Errno("cannot open", path));
     return std::nullopt;

@@ -460,7 +460,9 @@ struct StagingFolder {
 
 ZipResult ExtractZip(ZipReader& reader, const fs::path& targetIn, const ZipLimits& limits) {
   ZipResult result;
-  fs::path target = targetIn.lexically_normal();
+  std::error_code ec;
+  // Absolute first, so that "." or "out/" still has a parent to stage beside.
+  fs::path target = fs::absolute(targetIn, ec).lexically_normal();
   if (target.filename().empty()) target = target.parent_path();
   auto refuse = [&](std::string why) {
     result = ZipResult{};
@@ -468,7 +470,7 @@ ZipResult ExtractZip(ZipReader& reader, const fs::path& targetIn, const ZipLimit
     Log::Warning("extract " + reader.Origin() + " into " + target.string() + " refused: " + result.error);
     return result;
   };
-  if (target.empty()) return refuse("no target folder");
+  if (ec || target.filename().empty()) return refuse("no target folder");
 
   std::vector<PlannedEntry> plan;
   std::string why;

@@ -147,7 +147,7 @@ TEST_F(ConfinedDelete, DeletesInsideTheBase) {
   EXPECT_EQ(Get(outside / "victim.txt"), "victim");
 }
 
-TEST(Files, ReadExistsListAndMake) {
+TEST(FileHelpers, ReadExistsListAndMake) {
   testsupport::TempDir dir;
   const std::string binary("a\0b\xff\n", 5);
   Put(dir / "b.bin", binary);
@@ -161,11 +161,14 @@ TEST(Files, ReadExistsListAndMake) {
   EXPECT_FALSE(engine::ReadFile(dir / "a", &error)) << "a folder is not a file";
   EXPECT_FALSE(engine::ReadFile(dir / "b.bin", &error, 4)) << "over the cap";
   EXPECT_TRUE(engine::ReadFile(dir / "b.bin", &error, 5));
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(engine::ReadFile(dir / "fifo", &error)) << "a FIFO must not block the reader";
 
   EXPECT_TRUE(engine::Exists(dir / "a"));
   EXPECT_FALSE(engine::Exists(dir / "nope"));
   EXPECT_FALSE(engine::IsFile(dir / "a"));
 
+  fs::remove(dir / "fifo");
   auto listing = engine::ListFolder(dir.Path());
   ASSERT_EQ(listing.size(), 2u);
   EXPECT_EQ(listing[0].name, "a");
@@ -179,7 +182,7 @@ TEST(Files, ReadExistsListAndMake) {
   EXPECT_FALSE(engine::MakeFolders(dir / "b.bin/sub", &error));
 }
 
-TEST(Files, CopyFolderCopiesTheTreeAndHonoursOverwrite) {
+TEST(FileHelpers, CopyFolderCopiesTheTreeAndHonoursOverwrite) {
   testsupport::TempDir dir;
   Put(dir / "src/a.txt", "a");
   Put(dir / "src/sub/deeper/b.txt", "b");

@@ -141,7 +141,7 @@ TEST(ZipWriterAndReader, FolderAndEmptyArchives) {
   EXPECT_FALSE(engine::ZipReader::OpenFile(dir / "missing.zip", &error));
 }
 
-class Extract : public ::testing::Test {
+class ZipExtract : public ::testing::Test {
  protected:
   void SetUp() override {
     Put(target / "version.txt", "1.3.0");
@@ -154,7 +154,7 @@ class Extract : public ::testing::Test {
   testsupport::LogCapture log;
 };
 
-TEST_F(Extract, IntoAMissingTargetCreatesTheTree) {
+TEST_F(ZipExtract, IntoAMissingTargetCreatesTheTree) {
   fs::path fresh = root / "fresh";
   auto result = engine::ExtractZipBytes(Zip({{"a.txt", "A"}, {"x/y/z.bin", std::string(70'000, 'z')}, {"x/", ""}}),
                                         fresh);
@@ -166,7 +166,7 @@ TEST_F(Extract, IntoAMissingTargetCreatesTheTree) {
   EXPECT_TRUE(Leftovers(root.Path()).empty());
 }
 
-TEST_F(Extract, OverAnExistingTargetReplacesSameNamesAndKeepsTheRest) {
+TEST_F(ZipExtract, OverAnExistingTargetReplacesSameNamesAndKeepsTheRest) {
   testsupport::TempDir scratch;
   engine::ZipWriter writer;
   writer.Add("version.txt", "1.5.0");
@@ -184,7 +184,7 @@ TEST_F(Extract, OverAnExistingTargetReplacesSameNamesAndKeepsTheRest) {
   EXPECT_TRUE(Leftovers(root.Path()).empty());
 }
 
-TEST_F(Extract, BackslashSeparatorsWhenAsked) {
+TEST_F(ZipExtract, BackslashSeparatorsWhenAsked) {
   const auto bytes = Zip({{"ui\\main\\a.lua.txt", "lua"}});
   EXPECT_FALSE(engine::ExtractZipBytes(bytes, target));
   engine::ZipLimits limits;
@@ -193,7 +193,7 @@ TEST_F(Extract, BackslashSeparatorsWhenAsked) {
   EXPECT_EQ(Get(target / "ui/main/a.lua.txt"), "lua");
 }
 
-TEST_F(Extract, RefusedArchivesLeaveTheTargetExactlyAsItWas) {
+TEST_F(ZipExtract, RefusedArchivesLeaveTheTargetExactlyAsItWas) {
   testsupport::TempDir scratch;
   std::string stored = Zip({{"first.txt", "fine"}, {"second.txt", "PAYLOAD-WITH-A-CRC"}}, 0);
   std::string badCrc = stored;
@@ -247,7 +247,7 @@ TEST_F(Extract, RefusedArchivesLeaveTheTargetExactlyAsItWas) {
   EXPECT_TRUE(engine::ExtractZipBytes(stored, target));
 }
 
-TEST_F(Extract, NeverWritesThroughALinkInTheTarget) {
+TEST_F(ZipExtract, NeverWritesThroughALinkInTheTarget) {
   testsupport::TempDir elsewhere;
   fs::create_directory_symlink(elsewhere.Path(), target / "linked");
   const auto before = Snapshot(target);
@@ -283,7 +283,7 @@ class Immutable {
   bool set_ = false;
 };
 
-TEST_F(Extract, AMoveThatFailsPutsBackEverythingMovedBeforeIt) {
+TEST_F(ZipExtract, AMoveThatFailsPutsBackEverythingMovedBeforeIt) {
   Put(target / "locked/b.txt", "locked");
   const auto before = Snapshot(target);
   Immutable locked(target / "locked/b.txt");
