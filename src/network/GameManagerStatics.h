@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace bingo {
+#include "config/csvSystemUIBtnModel.h"
 
-struct SystemUIBtnModel;
+namespace bingo {
 
 enum class GameNetStatu : int32_t {
   NetOk = 0,
