@@ -81,6 +81,22 @@ TEST_F(ClientCommandTest, CheckPassesWithASettingsFile) {
   EXPECT_TRUE(fs::exists(dir_ / "run" / "persistent" / "prefs.sqlite")) << run.output;
 }
 
+TEST_F(ClientCommandTest, AFailingCheckExitsWith1AndNamesIt) {
+  // A persistent folder under a plain file can never be made, whoever runs the test.
+  fs::create_directories(dir_ / "run");
+  std::FILE* blocker = std::fopen((dir_ / "run" / "blocker").c_str(), "w");
+  ASSERT_NE(blocker, nullptr);
+  std::fclose(blocker);
+  auto path = testsupport::SettingsBuilder(dir_ / "run")
+                  .Set("persistentDataPath", (dir_ / "run" / "blocker" / "persistent").string())
+                  .Write();
+  ClientRun run = RunClient({"--settings", path.string(), "--check"});
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("prefs: FAILED"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("zip: ok"), std::string::npos) << "the other checks still run\n" << run.output;
+  EXPECT_NE(run.output.find("check: FAILED"), std::string::npos) << run.output;
+}
+
 struct BadSettings {
   const char* name;
   json value;          // the settings object, or a string of raw text

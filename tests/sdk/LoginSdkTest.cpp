@@ -111,6 +111,19 @@ TEST_F(SocialLoginTest, InitRefreshGraphShareAndAppLinkAnswerFromTheScript) {
   EXPECT_EQ(link->ref, "r");
 }
 
+TEST_F(SocialLoginTest, AFailedInitCallsBackAndStaysUninitialised) {
+  Script({{"social.init", {"failure"}}});
+  auto& social = sdk::SocialNetwork::Instance();
+  int calls = 0;
+  social.Init([&] { ++calls; }, nullptr);
+  Drain();
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(social.IsInitialized());
+  social.Init([&] { ++calls; }, nullptr);
+  Drain();
+  EXPECT_TRUE(social.IsInitialized()) << "past the script the init succeeds";
+}
+
 TEST_F(SocialLoginTest, ProfilePictureAddressEncodesTheUserId) {
   engine::Settings saved = engine::Settings::Current();
   engine::Settings::Current().socialPictureUrl = "https://graph.test";
