@@ -9,6 +9,7 @@
 #include "engine/FileSystem.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "engine/Template.h"
 #include "engine/Web.h"
 #include "engine/Zip.h"
@@ -23,6 +24,13 @@ void SetError(std::string* error, std::string text) {
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The open list, the pending opens and the asset caches have no lock: the main thread owns them.
+void CheckMainThread([[maybe_unused]] const char* what) {
+#ifndef NDEBUG
+  if (!IsMainThread()) Log::Assert(std::string(what) + " called off the main thread");
+#endif
+}
 
 // Kinds whose data lives only in a file; the others may be described inline.
 bool NeedsFile(AssetKind kind) {
@@ -603,6 +611,7 @@ Bundle::Bundle(Private, std::string label, AssetIndex index, std::map<std::strin
 
 std::shared_ptr<Bundle> Bundle::Open(const std::filesystem::path& path, std::string* error,
                                      const BundleLimits& limits) {
+  CheckMainThread("Bundle::Open");
   std::string why;
   auto bundle = OpenPath(path, limits, &why);
   return Listed(std::move(bundle), path.string(), why, error);
@@ -610,6 +619,7 @@ std::shared_ptr<Bundle> Bundle::Open(const std::filesystem::path& path, std::str
 
 std::shared_ptr<Bundle> Bundle::OpenBytes(std::string_view bytes, std::string label, std::string* error,
                                           const BundleLimits& limits) {
+  CheckMainThread("Bundle::OpenBytes");
   std::string why;
   auto bundle = OpenUnlisted(std::string(bytes), label, limits, &why);
   return Listed(std::move(bundle), label, why, error);
@@ -636,12 +646,14 @@ std::shared_ptr<Bundle> Bundle::OpenRequest(const WebRequest& request, std::stri
 }
 
 std::shared_ptr<BundleOpening> Bundle::OpenLater(std::filesystem::path path, const BundleLimits& limits) {
+  CheckMainThread("Bundle::OpenLater");
   auto opening = std::make_shared<BundleOpening>(std::move(path), limits);
   PendingList().push_back(opening);
   return opening;
 }
 
 void Bundle::PumpPending() {
+  CheckMainThread("Bundle::PumpPending");
   std::vector<std::shared_ptr<BundleOpening>> due;
   due.swap(PendingList());
   for (auto& opening : due) {
@@ -669,6 +681,7 @@ const AssetIndexEntry* Bundle::Find(std::string_view name, AssetKind kind) const
 bool Bundle::Contains(std::string_view name, AssetKind kind) const { return !closed_ && Find(name, kind); }
 
 std::shared_ptr<Asset> Bundle::Load(std::string_view name, AssetKind kind) {
+  CheckMainThread("Bundle::Load");
   if (closed_) {
     Log::Warning("Bundle " + Quoted(label_) + " is closed: cannot load " + std::string(AssetKindName(kind)) + " " +
                  Quoted(name));
@@ -705,6 +718,7 @@ std::vector<std::string> Bundle::AllAssetNames() const {
 }
 
 void Bundle::Close(bool releaseAssets) {
+  CheckMainThread("Bundle::Close");
   closed_ = true;
   files_.clear();
   if (releaseAssets) {

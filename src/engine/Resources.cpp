@@ -5,6 +5,7 @@
 #include "engine/FileSystem.h"
 #include "engine/Folders.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 
 namespace engine {
 namespace {
@@ -15,6 +16,13 @@ std::shared_ptr<Resources>& Current() {
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The store and its cache have no lock: the main thread owns them.
+void CheckMainThread([[maybe_unused]] const char* what) {
+#ifndef NDEBUG
+  if (!IsMainThread()) Log::Assert(std::string(what) + " called off the main thread");
+#endif
+}
 
 }  // namespace
 
@@ -52,6 +60,7 @@ std::shared_ptr<Resources> Resources::OpenFolder(const std::filesystem::path& fo
 }
 
 std::shared_ptr<Resources> Resources::Builtin() {
+  CheckMainThread("Resources::Builtin");
   auto& store = Current();
   const auto& folder = Folders::BuiltinResources();
   if (!store || store->Folder() != folder) store = OpenFolder(folder);
@@ -83,6 +92,7 @@ std::vector<std::string> Resources::AllAssetNames() const {
 }
 
 std::shared_ptr<Asset> Resources::LoadAsset(std::string_view name, AssetKind kind) {
+  CheckMainThread("Resources::LoadAsset");
   const AssetIndexEntry* entry = Find(name, kind);
   if (!entry) return nullptr;
   auto& cache = cache_[static_cast<std::size_t>(kind)];

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 
 #include "engine/Digest.h"
 #include "engine/FileSystem.h"
@@ -291,6 +292,14 @@ TEST_F(BundleFixture, AnAssetThatDoesNotDecodeIsLoggedAndGivesNothing) {
   EXPECT_TRUE(log_.Contains("\"broken\" cannot be loaded"));
   EXPECT_TRUE(bundle->Load<engine::TextAsset>("fine"));
 }
+
+#ifndef NDEBUG
+TEST_F(BundleFixture, UseOffTheMainThreadIsAsserted) {
+  std::thread worker([&] { Bundle::OpenLater(dir_ / "x.respak"); });
+  worker.join();
+  EXPECT_TRUE(log_.Contains("Bundle::OpenLater called off the main thread"));
+}
+#endif
 
 // --- Corrupt input ----------------------------------------------------------------------------------
 
