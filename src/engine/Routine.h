@@ -1,0 +1,154 @@
+// Resumable routines: C++20 coroutines owned by a component and stepped once per frame by the
+// runtime's routine phase (end-of-frame waits resume in the end-of-frame phase).
+#pragma once
+
+#include <concepts>
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace engine {
+
+class Component;
+struct RoutineState;
+
+// What a suspended routine waits for. Also the answer of a RoutineStep.
+struct WaitFor {
+  enum class Kind { Done, NextFrame, EndOfFrame, Scaled, Unscaled, Until };
+  Kind kind = Kind::NextFrame;
+  double seconds = 0;
+  std::function<bool()> until;
+
+  static WaitFor Finished() { return {Kind::Done, 0, {}}; }
+};
+
+inline WaitFor Wait(double seconds) { return {WaitFor::Kind::Scaled, seconds, {}}; }
+inline WaitFor WaitUnscaled(double seconds) { return {WaitFor::Kind::Unscaled, seconds, {}}; }
+inline WaitFor NextFrame() { return {WaitFor::Kind::NextFrame, 0, {}}; }
+inline WaitFor EndOfFrame() { return {WaitFor::Kind::EndOfFrame, 0, {}}; }
+inline WaitFor WaitUntil(std::function<bool()> condition) { return {WaitFor::Kind::Until, 0, std::move(condition)}; }
+
+template <class T>
+concept HasIsDone = requires(const T& t) {
+  { t.IsDone() } -> std::convertible_to<bool>;
+};
+
+namespace detail {
+void SetWait(RoutineState* state, std::coroutine_handle<> leaf, WaitFor wait);
+}
+
+class Routine {
+ public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  struct WaitAwaiter {
+    WaitFor wait;
+    bool await_ready() const noexcept { return wait.kind == WaitFor::Kind::Done; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+      detail::SetWait(h.promise().state, h, std::move(wait));
+    }
+    void await_resume() const noexcept {}
+  };
+
+  struct SubAwaiter;
+
+  struct FinalAwaiter {
+    bool await_ready() const noexcept { return false; }
+    std::coroutine_handle<> await_suspend(Handle h) noexcept;
+    void await_resume() const noexcept {}
+  };
+
+  struct promise_type {
+    RoutineState* state = nullptr;
+    std::coroutine_handle<> continuation;
+    std::exception_ptr error;
+
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() noexcept { error = std::current_exception(); }
+
+    WaitAwaiter await_transform(WaitFor w) { return {std::move(w)}; }
+    SubAwaiter await_transform(Routine&& r);
+    // Anything that reports IsDone(): web requests, scene loads, bundle loads. A finished operation
+    // does not suspend; otherwise it is polled in each routine phase.
+    template <HasIsDone T>
+    WaitAwaiter await_transform(T& op) {
+      if (op.IsDone()) return {WaitFor::Finished()};
+      return {WaitUntil([p = &op] { return p->IsDone(); })};
+    }
+    template <HasIsDone T>
+    WaitAwaiter await_transform(const std::shared_ptr<T>& op) {
+      if (!op || op->IsDone()) return {WaitFor::Finished()};
+      return {WaitUntil([op] { return op->IsDone(); })};
+    }
+    template <HasIsDone T>
+    WaitAwaiter await_transform(std::shared_ptr<T>&& op) {
+      return await_transform(static_cast<const std::shared_ptr<T>&>(op));
+    }
+  };
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() { Reset(); }
+
+  // Destroys the coroutine frame without resuming it: its locals' destructors run.
+  void Reset() {
+    if (handle_) std::exchange(handle_, {}).destroy();
+  }
+  Handle GetHandle() const { return handle_; }
+  bool Valid() const { return static_cast<bool>(handle_); }
+
+ private:
+  Handle handle_;
+};
+
+struct Routine::SubAwaiter {
+  Routine child;
+  bool await_ready() const noexcept { return !child.handle_ || child.handle_.done(); }
+  std::coroutine_handle<> await_suspend(Handle parent);
+  void await_resume() {
+    if (child.handle_ && child.handle_.promise().error) std::rethrow_exception(child.handle_.promise().error);
+  }
+};
+
+inline Routine::SubAwaiter Routine::promise_type::await_transform(Routine&& r) { return {std::move(r)}; }
+
+// A routine driven by calls instead of a coroutine: each call of Next returns the next wait, or
+// WaitFor::Finished() when it is done. Script coroutines run this way.
+class RoutineStep {
+ public:
+  virtual ~RoutineStep() = default;
+  virtual WaitFor Next() = 0;
+};
+
+// A started routine. Empty when the start was refused.
+class RoutineHandle {
+ public:
+  RoutineHandle() = default;
+  explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state_(std::move(s)) {}
+  bool IsRunning() const;
+  explicit operator bool() const { return !state_.expired(); }
+  const std::weak_ptr<RoutineState>& State() const { return state_; }
+
+ private:
+  std::weak_ptr<RoutineState> state_;
+};
+
+}  // namespace engine
