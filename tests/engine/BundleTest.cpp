@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <random>
 #include <thread>
 
 #include "engine/Digest.h"
@@ -379,6 +380,82 @@ TEST_F(BundleFixture, CorruptInputFailsWithAReasonAndLeavesNothingOpen) {
   }
   // The same good bytes open once the caps allow them.
   EXPECT_TRUE(Bundle::OpenBytes(good, "good"));
+}
+
+// Bytes from a server are unchecked: whatever a mutation makes of a good bundle, opening and loading
+// it either works or fails with a reason, and the sanitizers see no bad access.
+TEST_F(BundleFixture, MutatedBundlesOpenOrFailCleanly) {
+  std::vector<std::pair<std::string, std::string>> files;
+  {
+    auto zip = engine::ZipReader::OpenBytes(RoundTripContent().Bytes());
+    ASSERT_TRUE(zip);
+    for (const auto& entry : zip->Entries()) files.emplace_back(entry.name, zip->Read(entry.index).value());
+  }
+  std::mt19937 random(20261229);
+  auto mutate = [&](std::string bytes) {
+    if (bytes.empty()) return bytes;
+    switch (random() % 3) {
+      case 0:  // flip a few bytes
+        for (int i = 0, n = 1 + static_cast<int>(random() % 4); i < n; ++i) {
+          bytes[random() % bytes.size()] = static_cast<char>(random());
+        }
+        break;
+      case 1:  // cut
+        bytes.resize(random() % bytes.size());
+        break;
+      default:  // splice a run of one byte value, as a damaged transfer might
+        bytes.replace(random() % bytes.size(), 1 + random() % 16, 1 + random() % 16, static_cast<char>(random()));
+        break;
+    }
+    return bytes;
+  };
+  auto loadEverything = [](const std::shared_ptr<Bundle>& bundle) {
+    for (const auto& name : bundle->AllAssetNames()) {
+      for (int kind = 0; kind < static_cast<int>(engine::kAssetKindCount); ++kind) {
+        auto asset = bundle->Load(name, static_cast<AssetKind>(kind));
+        if (asset) {
+          EXPECT_EQ(asset->Kind(), static_cast<AssetKind>(kind));
+        }
+      }
+    }
+    bundle->Close(true);
+  };
+  int opened = 0, refused = 0;
+  // The archive itself damaged (stored entries, so the damage reaches the file data too).
+  engine::ZipWriter stored(0);
+  for (const auto& [name, bytes] : files) stored.Add(name, bytes);
+  const std::string archive = stored.ToBytes().value();
+  for (int i = 0; i < 300; ++i) {
+    std::string error;
+    auto bundle = Bundle::OpenBytes(mutate(archive), "mutated", &error);
+    if (bundle) {
+      ++opened;
+      loadEverything(bundle);
+    } else {
+      ++refused;
+      EXPECT_FALSE(error.empty());
+    }
+  }
+  // One file damaged inside an intact archive: the index and every decoder see the damage.
+  for (int i = 0; i < 300; ++i) {
+    engine::ZipWriter zip;
+    std::size_t victim = random() % files.size();
+    for (std::size_t f = 0; f < files.size(); ++f) {
+      zip.Add(files[f].first, f == victim ? mutate(files[f].second) : files[f].second);
+    }
+    std::string error;
+    auto bundle = Bundle::OpenBytes(zip.ToBytes().value(), "mutated", &error);
+    if (bundle) {
+      ++opened;
+      loadEverything(bundle);
+    } else {
+      ++refused;
+      EXPECT_FALSE(error.empty());
+    }
+  }
+  EXPECT_GT(opened, 0);
+  EXPECT_GT(refused, 0);
+  EXPECT_TRUE(Bundle::AllOpen().empty());
 }
 
 TEST_F(BundleFixture, WriterRefusesWhatWouldNotOpen) {
