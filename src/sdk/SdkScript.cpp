@@ -134,7 +134,8 @@ void CallRecord::Close() {
 void CallRecord::Append(std::string_view sdkName, std::string_view call, Json args) {
   auto text = [](const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); };
   // Written by hand so each line reads sdk, call, args in that order.
-  std::string line = "{\"sdk\":" + text(Json(sdkName)) + ",\"call\":" + text(Json(call)) + ",\"args\":" + text(args) + "}";
+  std::string line = "{\"sdk\":" + text(Json(sdkName)) + ",\"call\":" + text(Json(call)) +
+                     ",\"args\":" + text(args) + "}";
   // Redaction runs over the whole line: a token may also sit inside a path or an address.
   line = engine::Log::Redact(line);
   auto& r = Record();
