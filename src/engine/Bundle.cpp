@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <set>
 
 #include "engine/Digest.h"
@@ -44,15 +45,30 @@ bool NeedsFile(AssetKind kind) {
   }
 }
 
-// A JSON array of exactly n finite numbers.
+// A number that a float holds; a double beyond its range has no float value.
+std::optional<float> AsFloat(const Json& value) {
+  if (!value.is_number()) return std::nullopt;
+  double d = value.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+  return static_cast<float>(d);
+}
+
+// A positive integer up to the limit.
+std::optional<int> AsCount(const Json& value, long long limit) {
+  if (!value.is_number_integer()) return std::nullopt;
+  long long n = value.get<long long>();
+  if (n < 1 || n > limit) return std::nullopt;
+  return static_cast<int>(n);
+}
+
+// A JSON array of exactly n numbers.
 std::optional<std::vector<float>> Floats(const Json& value, std::size_t n) {
   if (!value.is_array() || value.size() != n) return std::nullopt;
   std::vector<float> out;
   for (const auto& item : value) {
-    if (!item.is_number()) return std::nullopt;
-    double d = item.get<double>();
-    if (!std::isfinite(d)) return std::nullopt;
-    out.push_back(static_cast<float>(d));
+    auto f = AsFloat(item);
+    if (!f) return std::nullopt;
+    out.push_back(*f);
   }
   return out;
 }
@@ -145,18 +161,15 @@ std::shared_ptr<Asset> MakeAudio(const AssetIndexEntry& entry, const std::string
   clip->name = entry.name;
   const Json& f = entry.fields;
   if (auto it = f.find("length"); it != f.end()) {
-    if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0) {
+    auto length = AsFloat(*it);
+    if (!length || *length < 0) {
       SetError(error, "\"length\" is not a number of seconds");
       return nullptr;
     }
-    clip->length = it->get<float>();
+    clip->length = *length;
   }
-  if (auto it = f.find("channels"); it != f.end() && it->is_number_integer() && it->get<int>() > 0) {
-    clip->channels = it->get<int>();
-  }
-  if (auto it = f.find("frequency"); it != f.end() && it->is_number_integer() && it->get<int>() > 0) {
-    clip->frequency = it->get<int>();
-  }
+  if (auto it = f.find("channels"); it != f.end()) clip->channels = AsCount(*it, 16).value_or(clip->channels);
+  if (auto it = f.find("frequency"); it != f.end()) clip->frequency = AsCount(*it, 768000).value_or(clip->frequency);
   return clip;
 }
 
@@ -186,8 +199,8 @@ std::shared_ptr<Asset> MakeMaterial(const AssetIndexEntry& entry, const std::str
       return nullptr;
     }
     for (const auto& [key, value] : it->items()) {
-      if (value.is_number() && std::isfinite(value.get<double>())) {
-        material->floats[key] = value.get<float>();
+      if (auto number = AsFloat(value)) {
+        material->floats[key] = *number;
         continue;
       }
       std::optional<std::vector<float>> v;
@@ -379,7 +392,7 @@ std::shared_ptr<Asset> MakeAsset(const AssetIndexEntry& entry, const std::string
         texture->mipChain = it->get<bool>();
       }
       if (auto it = entry.fields.find("anisoLevel"); it != entry.fields.end() && it->is_number_integer()) {
-        texture->anisoLevel = std::clamp(it->get<int>(), 0, 16);
+        texture->anisoLevel = static_cast<int>(std::clamp(it->get<long long>(), 0LL, 16LL));
       }
       return texture;
     }

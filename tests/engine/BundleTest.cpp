@@ -302,6 +302,37 @@ TEST_F(BundleFixture, UseOffTheMainThreadIsAsserted) {
 }
 #endif
 
+TEST_F(BundleFixture, InlineValuesThatCannotBeHeldFailTheirOwnLoad) {
+  struct Case {
+    const char* what;
+    AssetKind kind;
+    Json fields;
+  };
+  const Case cases[] = {
+      {"sprite size beyond a float", AssetKind::Sprite, {{"size", {1e300, 1}}}},
+      {"sprite size negative", AssetKind::Sprite, {{"size", {-4, 1}}}},
+      {"sprite size not two numbers", AssetKind::Sprite, {{"size", {4}}}},
+      {"sprite without size", AssetKind::Sprite, Json::object()},
+      {"sprite pivot text", AssetKind::Sprite, {{"size", {4, 4}}, {"pivot", "middle"}}},
+      {"clip length negative", AssetKind::Audio, {{"length", -1}}},
+      {"clip length beyond a float", AssetKind::Audio, {{"length", 1e39}}},
+      {"material shader not text", AssetKind::Material, {{"shader", 3}}},
+      {"material param text", AssetKind::Material, {{"shader", "UI/Grey"}, {"params", {{"_Amount", "all"}}}}},
+      {"material param vector of five", AssetKind::Material, {{"params", {{"_V", {1, 2, 3, 4, 5}}}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    log_.Clear();
+    auto bytes = testsupport::BundleBuilder("inline").AddAsset("x", c.kind, "", c.fields).AddText("ok", "1").Bytes();
+    auto bundle = Bundle::OpenBytes(bytes, "inline");
+    ASSERT_TRUE(bundle);
+    EXPECT_FALSE(bundle->Load("x", c.kind));
+    EXPECT_TRUE(log_.Contains("\"x\" cannot be loaded"));
+    EXPECT_TRUE(bundle->Load<engine::TextAsset>("ok"));
+    bundle->Close(true);
+  }
+}
+
 // --- Corrupt input ----------------------------------------------------------------------------------
 
 std::string Zip(std::vector<std::pair<std::string, std::string>> entries, int level = 6) {
