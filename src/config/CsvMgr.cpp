@@ -1,6 +1,8 @@
 #include "config/CsvMgr.h"
 
+#include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "config/ConfigFiles.h"
 #include "engine/Folders.h"
@@ -21,7 +23,9 @@ std::optional<std::string_view> CsvRow::Get(std::string_view column) const {
 }
 
 std::string_view CsvRow::At(std::size_t position) const {
-  return list_->cells_.at(row_ * list_->header_->Count() + position);
+  if (position >= list_->header_->Count()) throw std::out_of_range("CsvRow::At: no such column");
+  const auto& cell = list_->cells_[row_ * list_->header_->Count() + position];
+  return std::string_view(list_->bytes_.data() + cell.offset, cell.length);
 }
 
 std::size_t CsvRow::Size() const { return list_->header_->Count(); }
@@ -91,32 +95,43 @@ CsvRows CsvMgr::Parse(std::string_view filepath, std::string bytes) {
   if (repeated) return list;
 
   const std::size_t columns = header->names_.size();
-  list->cells_.reserve(size / 8);
-  std::string_view row;
-  while (nextLine(row)) {
-    if (row[0] == ',') continue;  // the empty row of a spreadsheet export
-    const std::size_t first = list->cells_.size();
-    const char* p = row.data();
-    const char* const end = p + row.size();
-    std::size_t taken = 0;
-    while (taken < columns) {
-      const char* comma = static_cast<const char*>(std::memchr(p, ',', end - p));
-      if (!comma) {
-        list->cells_.emplace_back(p, end - p);
-        ++taken;
+  // One pass over the bytes: a comma ends a cell, CR LF ends a line, anything else is cell text.
+  const std::size_t lines = static_cast<std::size_t>(std::count(base + pos, base + size, '\n')) + 1;
+  list->cells_.reserve(lines * columns);
+  list->lines_.reserve(lines);
+  auto& cells = list->cells_;
+  while (pos < size) {
+    ++line;
+    const std::size_t first = cells.size();
+    const bool commaLed = base[pos] == ',';  // the empty row of a spreadsheet export
+    std::size_t taken = 0, cellStart = pos, i = pos, lineEnd = size, next = size;
+    for (; i < size; ++i) {
+      const char c = base[i];
+      if (c == ',') {
+        if (taken < columns) {
+          cells.push_back({static_cast<std::uint32_t>(cellStart), static_cast<std::uint32_t>(i - cellStart)});
+          ++taken;
+        }
+        cellStart = i + 1;
+      } else if (c == '\r' && i + 1 < size && base[i + 1] == '\n') {
+        lineEnd = i;
+        next = i + 2;
         break;
       }
-      list->cells_.emplace_back(p, comma - p);
-      ++taken;
-      p = comma + 1;
     }
+    const bool empty = lineEnd == pos;
+    pos = next;
+    if (empty) continue;
     if (taken < columns) {
-      list->cells_.resize(first);  // short rows are dropped without a message
+      cells.push_back({static_cast<std::uint32_t>(cellStart), static_cast<std::uint32_t>(lineEnd - cellStart)});
+      ++taken;
+    }
+    if (commaLed || taken < columns) {  // short rows are dropped without a message
+      cells.resize(first);
       continue;
     }
     list->lines_.push_back(line);
   }
-  list->cells_.shrink_to_fit();
   return list;
 }
 

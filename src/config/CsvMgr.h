@@ -86,7 +86,11 @@ class CsvRowList {
   friend class CsvRow;
   std::string bytes_;
   std::shared_ptr<const CsvHeader> header_ = std::make_shared<const CsvHeader>();
-  std::vector<std::string_view> cells_;  // row-major, Header().Count() per row
+  struct CellSpan {
+    std::uint32_t offset;
+    std::uint32_t length;
+  };
+  std::vector<CellSpan> cells_;  // row-major, Header().Count() per row; files stay below 4 GiB
   std::vector<std::uint32_t> lines_;
 };
 
