@@ -13,7 +13,9 @@
 #include "engine/Template.h"
 #include "engine/Web.h"
 #include "engine/Zip.h"
+#include "engine/Runtime.h"
 #include "support/BundleBuilder.h"
+#include "support/EngineWorld.h"
 #include "support/HttpServer.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -268,6 +270,30 @@ TEST_F(BundleFixture, LaterOpensRunAtTheNextPumpAndReportFailures) {
   Bundle::PumpPending();
   EXPECT_TRUE(again->IsDone());
   EXPECT_NE(again->Result(), good->Result());
+}
+
+class BundleInTheFrameLoop : public testsupport::EngineWorld {};
+
+TEST_F(BundleInTheFrameLoop, ARoutineAwaitsALaterOpenThatRunsInTheNextFrame) {
+  auto path = WriteBundle(RoundTripContent(), "level1.respak");
+  auto* owner = MakeRecorder("Loader", "loader")->Get<testsupport::RecordingBehaviour>();
+  std::vector<std::int64_t> frames;
+  std::shared_ptr<engine::Sprite> icon;
+  auto load = [&]() -> engine::Routine {
+    auto opening = Bundle::OpenLater(path);
+    frames.push_back(engine::Time::FrameCount());
+    co_await opening;
+    frames.push_back(engine::Time::FrameCount());
+    if (opening->Result()) icon = opening->Result()->Load<engine::Sprite>("icon_1");
+  };
+  const auto start = engine::Time::FrameCount();
+  owner->StartRoutine(load());
+  EXPECT_TRUE(Bundle::AllOpen().empty());
+  engine::Runtime::RunFrames(3);
+  EXPECT_EQ(frames, (std::vector<std::int64_t>{start, start + 1}));
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->NativeSize(), engine::Vector2(24, 16));
+  EXPECT_EQ(Bundle::AllOpen().size(), 1u);
 }
 
 TEST_F(BundleFixture, FailedDownloadFailsTheOpen) {
