@@ -139,7 +139,7 @@ TEST_P(BundleRoundTrip, EveryKindLoadsByNameAndKind) {
   ASSERT_TRUE(icon->texture);
   EXPECT_EQ(icon->NativeSize(), engine::Vector2(24, 16));
   EXPECT_EQ(icon->pivot, engine::Vector2(0, 0));
-  EXPECT_EQ(icon->texture->GetPixel(23, 15), engine::Color(23 * 16 / 255.0f, 0, 128 / 255.0f, 1));
+  EXPECT_EQ(icon->texture->GetPixel(23, 15), engine::Color((23 * 16 % 256) / 255.0f, 0, 128 / 255.0f, 1));  // top-right
 
   auto frame = bundle->Load<engine::Sprite>("frame");
   ASSERT_TRUE(frame);
