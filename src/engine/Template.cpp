@@ -280,6 +280,11 @@ void ReadTransform(const Json& j, SceneObject& o, const std::string& what) {
   }
 }
 
+const Json& EmptyArray() {
+  static const Json empty = Json::array();
+  return empty;
+}
+
 std::unique_ptr<SceneObject> BuildNode(const Json& j, BuildContext& ctx, const std::string& parentPath) {
   std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : std::string();
   auto obj = WorldAccess::NewObject(name);
@@ -297,7 +302,7 @@ std::unique_ptr<SceneObject> BuildNode(const Json& j, BuildContext& ctx, const s
   if (j.contains("components")) {
     const Json& comps = j["components"];
     if (!comps.is_array()) Log::Warning(ctx.what + ": \"components\" of " + path + " is not an array");
-    for (const Json& cj : comps.is_array() ? comps : Json::array()) {
+    for (const Json& cj : comps.is_array() ? comps : EmptyArray()) {
       std::string type = cj.is_object() && cj.contains("type") && cj["type"].is_string() ? cj["type"].get<std::string>() : "";
       if (type == "UiRect") {
         obj->GetTransform().SetUiRect();
@@ -318,7 +323,7 @@ std::unique_ptr<SceneObject> BuildNode(const Json& j, BuildContext& ctx, const s
   if (j.contains("children")) {
     const Json& kids = j["children"];
     if (!kids.is_array()) Log::Warning(ctx.what + ": \"children\" of " + path + " is not an array");
-    for (const Json& kj : kids.is_array() ? kids : Json::array()) {
+    for (const Json& kj : kids.is_array() ? kids : EmptyArray()) {
       if (!kj.is_object()) {
         Log::Warning(ctx.what + ": a child of " + path + " is not an object");
         continue;
