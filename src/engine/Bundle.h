@@ -198,7 +198,7 @@ class BundleWriter {
 
   BundleWriter& AddTemplate(std::string name, const nlohmann::json& tree);
   BundleWriter& AddScene(std::string name, const nlohmann::json& scene);
-  // Encoded picture bytes (PNG or JPEG); the sprite covers the whole picture unless a rect is given.
+  // Encoded picture bytes (PNG or JPEG); the sprite covers the whole picture.
   BundleWriter& AddSprite(std::string name, std::string pictureBytes, Vector2 pivot = {0.5f, 0.5f});
   BundleWriter& AddSpriteSize(std::string name, float width, float height, Vector2 pivot = {0.5f, 0.5f});
   BundleWriter& AddTexture(std::string name, std::string pictureBytes);

@@ -563,6 +563,7 @@ TEST_F(BundleFixture, ManifestOfAFolderListsEveryBundleWithDependenciesAndDigest
       .WriteTo(folder / "level.respak");
   testsupport::BundleBuilder("ui").AddDependency("common.respak").AddText("b", "2").WriteTo(folder / "ui.respak");
   testsupport::BundleBuilder("common").AddText("c", "3").WriteTo(folder / "common.respak");
+  testsupport::BundleBuilder("pets").AddDependency("common.respak").AddText("d", "4").WriteTo(folder / "Pet/pets.respak");
   ASSERT_TRUE(engine::WriteFileAtomic(folder / "notes.txt", "not a bundle"));
 
   std::string error;
@@ -578,11 +579,13 @@ TEST_F(BundleFixture, ManifestOfAFolderListsEveryBundleWithDependenciesAndDigest
   ASSERT_TRUE(manifest);
   bundle->Close(true);
 
-  EXPECT_EQ(manifest->AllBundles(), (std::vector<std::string>{"common.respak", "level.respak", "ui.respak"}));
+  EXPECT_EQ(manifest->AllBundles(),
+            (std::vector<std::string>{"Pet/pets.respak", "common.respak", "level.respak", "ui.respak"}));
+  EXPECT_EQ(manifest->AllDependencies("Pet/pets.respak"), std::vector<std::string>{"common.respak"});
   EXPECT_EQ(manifest->AllDependencies("level.respak"), (std::vector<std::string>{"ui.respak", "common.respak"}));
   EXPECT_EQ(manifest->AllDependencies("ui.respak"), std::vector<std::string>{"common.respak"});
   EXPECT_TRUE(manifest->AllDependencies("common.respak").empty());
-  for (const char* name : {"common.respak", "level.respak", "ui.respak"}) {
+  for (const char* name : {"common.respak", "level.respak", "ui.respak", "Pet/pets.respak"}) {
     EXPECT_EQ(manifest->Digest(name), engine::Sha256HexFile(folder / name).value()) << name;
     EXPECT_EQ(manifest->Digest(name).size(), 64u);
   }
