@@ -1,5 +1,6 @@
 #include "network/AutoBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -8,6 +9,15 @@
 namespace bingo {
 
 AutoBuffer::AutoBuffer(int size) : m_Buffer(static_cast<size_t>(size < 0 ? 0 : size), 0) {}
+
+AutoBuffer::AutoBuffer(std::span<const uint8_t> data, int size) {
+  size_t capacity = std::max(data.size(), static_cast<size_t>(size < 0 ? 0 : size));
+  // One pass over the storage: the data copied, only the tail zeroed.
+  m_Buffer.reserve(capacity);
+  m_Buffer.assign(data.begin(), data.end());
+  m_Buffer.resize(capacity, 0);
+  m_iDataCount = static_cast<int32_t>(data.size());
+}
 
 void AutoBuffer::Clear(int count) {
   if (count < 0 || count >= m_iDataCount) {

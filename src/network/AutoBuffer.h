@@ -13,6 +13,8 @@ namespace bingo {
 class AutoBuffer {
  public:
   explicit AutoBuffer(int size = 1024);
+  // Storage of size bytes holding data from index 0, the rest zeros.
+  AutoBuffer(std::span<const uint8_t> data, int size);
 
   int GetDataCount() const { return m_iDataCount; }
   int GetReserveCount() const { return static_cast<int>(m_Buffer.size()) - m_iDataCount; }

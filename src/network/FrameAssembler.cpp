@@ -5,29 +5,50 @@
 
 namespace bingo {
 
+void FrameAssembler::Compact() {
+  if (start_ == 0) return;
+  std::memmove(cache_.data(), cache_.data() + start_, static_cast<size_t>(end_ - start_));
+  end_ -= start_;
+  start_ = 0;
+}
+
+std::span<uint8_t> FrameAssembler::FreeSpace() {
+  Compact();
+  return std::span<uint8_t>(cache_.data() + end_, static_cast<size_t>(kCacheSize - end_));
+}
+
 int FrameAssembler::Feed(std::span<const uint8_t> bytes) {
-  int take = static_cast<int>(std::min<size_t>(bytes.size(), static_cast<size_t>(kCacheSize - length_)));
-  std::memcpy(cache_.data() + length_, bytes.data(), static_cast<size_t>(take));
-  length_ += take;
+  std::span<uint8_t> room = FreeSpace();
+  int take = static_cast<int>(std::min(bytes.size(), room.size()));
+  std::memcpy(room.data(), bytes.data(), static_cast<size_t>(take));
+  end_ += take;
   return take;
 }
 
 uint32_t FrameAssembler::FrontLength() const {
-  if (length_ < 4) return 0;
-  uint32_t head = static_cast<uint32_t>(cache_[0]) | (static_cast<uint32_t>(cache_[1]) << 8) |
-                  (static_cast<uint32_t>(cache_[2]) << 16) | (static_cast<uint32_t>(cache_[3]) << 24);
+  if (end_ - start_ < 4) return 0;
+  const uint8_t* h = cache_.data() + start_;
+  uint32_t head = static_cast<uint32_t>(h[0]) | (static_cast<uint32_t>(h[1]) << 8) |
+                  (static_cast<uint32_t>(h[2]) << 16) | (static_cast<uint32_t>(h[3]) << 24);
   return (head & 0x3FFFFF) + 4;
 }
 
-FrameAssembler::Result FrameAssembler::Next(std::vector<uint8_t>& frame) {
-  if (length_ < 4) return Result::NeedMore;
+FrameAssembler::Result FrameAssembler::Next(std::span<uint8_t>& frame) {
+  if (end_ - start_ < 4) return Result::NeedMore;
   uint32_t length = FrontLength();
   if (length > static_cast<uint32_t>(kCacheSize)) return Result::Oversize;
-  if (static_cast<uint32_t>(length_) < length) return Result::NeedMore;
-  frame.assign(cache_.begin(), cache_.begin() + length);
-  length_ -= static_cast<int>(length);
-  std::memmove(cache_.data(), cache_.data() + length, static_cast<size_t>(length_));
+  if (static_cast<uint32_t>(end_ - start_) < length) return Result::NeedMore;
+  frame = std::span<uint8_t>(cache_.data() + start_, length);
+  start_ += static_cast<int>(length);
+  if (start_ == end_) start_ = end_ = 0;
   return Result::Frame;
+}
+
+FrameAssembler::Result FrameAssembler::Next(std::vector<uint8_t>& frame) {
+  std::span<uint8_t> view;
+  Result result = Next(view);
+  if (result == Result::Frame) frame.assign(view.begin(), view.end());
+  return result;
 }
 
 }  // namespace bingo

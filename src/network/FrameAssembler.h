@@ -17,22 +17,29 @@ class FrameAssembler {
   enum class Result { NeedMore, Frame, Oversize };
 
   // Room to read into; after a read of n bytes call Commit(n).
-  std::span<uint8_t> FreeSpace() { return std::span<uint8_t>(cache_.data() + length_, kCacheSize - length_); }
-  void Commit(int count) { length_ += count; }
+  std::span<uint8_t> FreeSpace();
+  void Commit(int count) { end_ += count; }
   // Copies bytes in up to the free room; returns how many were taken.
   int Feed(std::span<const uint8_t> bytes);
 
   // Takes the first whole frame out of the cache into frame (still scrambled).
   Result Next(std::vector<uint8_t>& frame);
+  // The same without a copy: frame views the cache until the next FreeSpace, Feed or Clear.
+  Result Next(std::span<uint8_t>& frame);
 
   // The announced length (header count + 4) of the frame at the front; 0 with fewer than 4 bytes.
   uint32_t FrontLength() const;
-  int Length() const { return length_; }
-  void Clear() { length_ = 0; }
+  int Length() const { return end_ - start_; }
+  void Clear() { start_ = end_ = 0; }
 
  private:
+  void Compact();
+
   std::array<uint8_t, kCacheSize> cache_{};
-  int length_ = 0;
+  // Bytes [start_, end_) are received and not yet cut; frames are taken from the front and the rest
+  // moves to index 0 once per read rather than once per frame.
+  int start_ = 0;
+  int end_ = 0;
 };
 
 }  // namespace bingo

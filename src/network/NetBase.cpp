@@ -269,7 +269,8 @@ void NetBase::ReadOnce(const std::shared_ptr<TcpClient>& client) {
   }
   cache_.Commit(static_cast<int>(n));
   while (true) {
-    FrameAssembler::Result result = cache_.Next(frame_);
+    std::span<uint8_t> frame;
+    FrameAssembler::Result result = cache_.Next(frame);
     if (result == FrameAssembler::Result::NeedMore) break;
     if (result == FrameAssembler::Result::Oversize) {
       engine::Log::Error(kReadFailLine + "frame of " + std::to_string(cache_.FrontLength()) +
@@ -279,8 +280,8 @@ void NetBase::ReadOnce(const std::shared_ptr<TcpClient>& client) {
       client->MarkGone();
       return;
     }
-    CryptologyHelper::DecryptByteArr(frame_);
-    auto pack = std::make_shared<Package>(frame_, static_cast<int>(frame_.size()));
+    CryptologyHelper::DecryptByteArr(frame);
+    auto pack = std::make_shared<Package>(frame, static_cast<int>(frame.size()));
     if (IsLocalEvent(pack->mid)) {
       // Only the client itself posts local events.
       engine::Log::Warning("dropped a frame from the server carrying local event " + PackCommandText(pack->mid));

@@ -84,7 +84,6 @@ class NetBase : public engine::Behaviour {
 
   // Owned by the receive thread.
   FrameAssembler cache_;
-  std::vector<uint8_t> frame_;
 };
 
 }  // namespace bingo

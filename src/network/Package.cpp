@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "engine/ValueRules.h"
-#include "network/NetFunction.h"
 
 namespace bingo {
 
@@ -14,25 +13,20 @@ Package::Package(PackCommand pid)
   m_Buffer.Write(static_cast<int32_t>(pid));
 }
 
-Package::Package(std::span<const uint8_t> buffer, int len)
-    : msgid(static_cast<PackCommand>(0)), mid(0), m_Buffer(std::max(kDefaultCapacity, len)) {
+namespace {
+std::span<const uint8_t> FramePrefix(std::span<const uint8_t> buffer, int len) {
   if (len < 0 || static_cast<size_t>(len) > buffer.size()) {
     throw std::out_of_range("Package: frame length outside the buffer");
   }
-  m_Buffer.WriteBuffer(buffer, 0, len, true);
+  return buffer.first(static_cast<size_t>(len));
+}
+}  // namespace
+
+Package::Package(std::span<const uint8_t> buffer, int len)
+    : msgid(static_cast<PackCommand>(0)), mid(0), m_Buffer(FramePrefix(buffer, len), kDefaultCapacity) {
   m_iPosition = kHeaderSize;
   mid = ReadInt();
   msgid = static_cast<PackCommand>(mid);
-}
-
-const uint8_t* Package::Take(int width) {
-  if (m_iPosition < 0 || m_iPosition > m_Buffer.Capacity() - width) {
-    throw std::out_of_range("Package read past the capacity at " + std::to_string(m_iPosition) + " (command " +
-                            std::to_string(mid) + ")");
-  }
-  const uint8_t* p = m_Buffer.m_Buffer.data() + m_iPosition;
-  m_iPosition += width;
-  return p;
 }
 
 namespace {
@@ -49,27 +43,12 @@ float ListFloat(std::string_view piece) {
   return *value;
 }
 
-template <typename T>
-T LoadBigEndian(const uint8_t* p) {
-  T v;
-  std::memcpy(&v, p, sizeof(T));
-  return NetFunction::ntoh(v);
-}
 }  // namespace
 
-int32_t Package::ReadInt() { return LoadBigEndian<int32_t>(Take(4)); }
-uint32_t Package::ReadUInt() { return LoadBigEndian<uint32_t>(Take(4)); }
-int16_t Package::ReadShort() { return LoadBigEndian<int16_t>(Take(2)); }
-uint16_t Package::ReadUShort() { return LoadBigEndian<uint16_t>(Take(2)); }
-
-int64_t Package::ReadLong() {
-  const uint8_t* p = Take(8);
-  uint64_t high = LoadBigEndian<uint32_t>(p);
-  uint64_t low = LoadBigEndian<uint32_t>(p + 4);
-  return static_cast<int64_t>((high << 32) | low);
+void Package::ThrowPastCapacity(int width) const {
+  throw std::out_of_range("Package read of " + std::to_string(width) + " bytes past the capacity at " +
+                          std::to_string(m_iPosition) + " (command " + std::to_string(mid) + ")");
 }
-
-uint8_t Package::ReadByte() { return *Take(1); }
 
 double Package::ReadFloat() {
   // The one little-endian field of the protocol.

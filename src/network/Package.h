@@ -44,12 +44,12 @@ class Package {
   void Write(std::span<const uint8_t> value, int len) { m_Buffer.Write(value, len); }
   void Write(const std::vector<uint8_t>& value, int len) { m_Buffer.Write(std::span<const uint8_t>(value), len); }
 
-  int32_t ReadInt();
-  uint32_t ReadUInt();
-  int16_t ReadShort();
-  uint16_t ReadUShort();
-  int64_t ReadLong();
-  uint8_t ReadByte();
+  int32_t ReadInt() { return static_cast<int32_t>(LoadBig<uint32_t>(Take(4))); }
+  uint32_t ReadUInt() { return LoadBig<uint32_t>(Take(4)); }
+  int16_t ReadShort() { return static_cast<int16_t>(LoadBig<uint16_t>(Take(2))); }
+  uint16_t ReadUShort() { return LoadBig<uint16_t>(Take(2)); }
+  int64_t ReadLong() { return static_cast<int64_t>(LoadBig<uint64_t>(Take(8))); }
+  uint8_t ReadByte() { return *Take(1); }
   double ReadFloat();
   std::string ReadString();
   std::vector<uint8_t> ReadByteArray();
@@ -74,7 +74,21 @@ class Package {
   int32_t m_iPosition = 0;
 
  private:
-  const uint8_t* Take(int width);
+  // Readers run for every field of every message, so the bounds check stays inline and the throw
+  // goes out of line.
+  const uint8_t* Take(int width) {
+    if (m_iPosition < 0 || m_iPosition > m_Buffer.Capacity() - width) ThrowPastCapacity(width);
+    const uint8_t* p = m_Buffer.m_Buffer.data() + m_iPosition;
+    m_iPosition += width;
+    return p;
+  }
+  [[noreturn]] void ThrowPastCapacity(int width) const;
+  template <typename T>
+  static T LoadBig(const uint8_t* p) {
+    T v = 0;
+    for (size_t i = 0; i < sizeof(T); ++i) v = static_cast<T>((v << 8) | p[i]);
+    return v;
+  }
 };
 
 }  // namespace bingo
