@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "config/ConfigFiles.h"
+#include "config/ReadTableHandle.h"
 #include "config/csOpeningItemsModel.h"
 #include "config/csvAchievementModel.h"
 #include "config/csvActiveBtnModel.h"
@@ -148,6 +149,7 @@ TableLoadResult TableRegistry::LoadRow(const CsvRow& row) {
 void TableRegistry::ResetAll() {
   for (const auto& c : Classes()) c.reset();
   for (auto hook : ResetHooks()) hook();
+  ReadTableHandle::Instance.Reset();
   CsvMgr::ResetForTests();
 }
 
