@@ -67,18 +67,26 @@ bool ReferenceExtract(const fs::path& archive, const fs::path& target) {
   return true;
 }
 
-// fresh: extract into a missing folder each time (first run); otherwise over the tree of the previous
-// iteration, as a newer build's start-up unpacks over the persistent folder.
+enum class Start {
+  kNoFolder,     // the target folder does not exist yet
+  kEmptyFolder,  // the persistent folder at first run: it exists (log, preferences) but holds no resource
+  kFullTree,     // a newer build unpacks again over the tree of the previous run
+};
+
 template <bool kOurs>
-void RunExtract(benchmark::State& state, bool fresh) {
+void RunExtract(benchmark::State& state, Start start) {
   auto& fixture = Shared();
   const fs::path target = fixture.dir / (kOurs ? "ours" : "reference");
-  fs::remove_all(target);
-  if (!fresh) ReferenceExtract(fixture.archive, target);
+  auto reset = [&] {
+    fs::remove_all(target);
+    if (start == Start::kEmptyFolder) fs::create_directories(target / "LuaScript");
+  };
+  reset();
+  if (start == Start::kFullTree) ReferenceExtract(fixture.archive, target);
   for (auto _ : state) {
-    if (fresh) {
+    if (start != Start::kFullTree) {
       state.PauseTiming();
-      fs::remove_all(target);
+      reset();
       state.ResumeTiming();
     }
     bool ok = false;
@@ -94,13 +102,17 @@ void RunExtract(benchmark::State& state, bool fresh) {
   state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
-void BM_ZipExtract_Ours(benchmark::State& state) { RunExtract<true>(state, true); }
-void BM_ZipExtract_Reference(benchmark::State& state) { RunExtract<false>(state, true); }
-void BM_ZipExtractOverTree_Ours(benchmark::State& state) { RunExtract<true>(state, false); }
-void BM_ZipExtractOverTree_Reference(benchmark::State& state) { RunExtract<false>(state, false); }
+void BM_ZipExtract_Ours(benchmark::State& state) { RunExtract<true>(state, Start::kEmptyFolder); }
+void BM_ZipExtract_Reference(benchmark::State& state) { RunExtract<false>(state, Start::kEmptyFolder); }
+void BM_ZipExtractNewFolder_Ours(benchmark::State& state) { RunExtract<true>(state, Start::kNoFolder); }
+void BM_ZipExtractNewFolder_Reference(benchmark::State& state) { RunExtract<false>(state, Start::kNoFolder); }
+void BM_ZipExtractOverTree_Ours(benchmark::State& state) { RunExtract<true>(state, Start::kFullTree); }
+void BM_ZipExtractOverTree_Reference(benchmark::State& state) { RunExtract<false>(state, Start::kFullTree); }
 
 BENCHMARK(BM_ZipExtract_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipExtract_Reference)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipExtractNewFolder_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipExtractNewFolder_Reference)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipExtractOverTree_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipExtractOverTree_Reference)->Unit(benchmark::kMillisecond)->UseRealTime();
 

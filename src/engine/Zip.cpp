@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -329,119 +330,89 @@ bool Stage(ZipReader& reader, const std::vector<PlannedEntry>& plan, const fs::p
   return true;
 }
 
-// The folders of the target that entries go into, each looked at once.
-class TargetFolders {
- public:
-  explicit TargetFolders(fs::path root) : root_(std::move(root)) {}
-
-  // true: the folder exists as a real folder; false: it (or a folder above it) is missing; nullopt: it or
-  // a folder above it is a link or a file, so writing below it could leave the target.
-  std::optional<bool> Check(std::string_view folder) {
-    if (folder.empty()) return true;
-    std::string key(folder);
-    if (auto it = known_.find(key); it != known_.end()) return it->second;
-    auto above = Check(ParentOf(folder));
-    if (!above) return std::nullopt;
-    bool exists = false;
-    if (*above) {
-      struct stat st {};
-      if (::lstat((root_ / key).c_str(), &st) == 0) {
-        if (!S_ISDIR(st.st_mode)) return std::nullopt;
-        exists = true;
-      }
-    }
-    known_.emplace(std::move(key), exists);
-    return exists;
-  }
-
- private:
-  fs::path root_;
-  std::unordered_map<std::string, bool> known_;
+// One step of moving the staged tree into an existing target.
+struct Move {
+  fs::path from;    // in the staging tree
+  fs::path to;      // in the target
+  bool replaces;    // a file (or link) of that name is there and is kept aside first
+  fs::path backup;  // where it was kept, once done
 };
 
-// One file moved into the target, with what it replaced, so the move can be undone.
-struct Moved {
-  fs::path target;
-  fs::path backup;  // empty when no file was there
-};
-
-// Moves the staged files into an existing target. Everything that can be checked is checked before the
-// first move; a move that still fails undoes the ones before it.
-bool Merge(const std::vector<PlannedEntry>& plan, const fs::path& staged, const fs::path& backups,
-           const fs::path& target, std::string* error) {
-  // The last entry of a name is the one staged; move each name once.
-  std::vector<const PlannedEntry*> files;
-  std::unordered_set<std::string_view> seen;
-  for (auto it = plan.rbegin(); it != plan.rend(); ++it)
-    if (seen.insert(it->relative).second) files.push_back(&*it);
-
-  TargetFolders existing(target);
-  std::vector<bool> present(files.size(), false);
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const PlannedEntry& item = *files[i];
-    auto parent = existing.Check(ParentOf(item.relative));
-    if (!parent) return Fail(error, "\"" + item.relative + "\" would pass through a link or a file in the target");
+// Walks the staged tree against the target and lists the moves, changing nothing: a name new to the
+// target moves whole (one rename, however big the folder), a folder present on both sides is walked,
+// a file replaces a file or link. A folder in the archive where the target has a file or a link, or a
+// file where it has a folder, refuses the archive, so that nothing is ever written through a link.
+bool PlanMoves(const fs::path& staged, const fs::path& target, const std::string& relative, std::vector<Move>& moves,
+               std::string* error) {
+  std::error_code ec;
+  std::vector<fs::directory_entry> children;
+  for (fs::directory_iterator it(staged, ec), end; !ec && it != end; it.increment(ec)) children.push_back(*it);
+  if (ec) return Fail(error, "cannot list the staging folder: " + ec.message());
+  // Sorted, so that moves and their undo run in the same order on every machine.
+  std::sort(children.begin(), children.end(),
+            [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+  for (const auto& child : children) {
+    const std::string name = child.path().filename().string();
+    const std::string rel = relative.empty() ? name : relative + "/" + name;
+    const bool stagedFolder = child.is_directory(ec);
+    fs::path to = target / name;
     struct stat st {};
-    if (!*parent || ::lstat((target / item.relative).c_str(), &st) != 0) continue;
-    if (item.isFolder && !S_ISDIR(st.st_mode))
-      return Fail(error, "\"" + item.relative + "\" is a file or link in the target, the archive has a folder");
-    if (!item.isFolder && S_ISDIR(st.st_mode))
-      return Fail(error, "\"" + item.relative + "\" is a folder in the target, the archive has a file");
-    present[i] = true;
+    if (::lstat(to.c_str(), &st) != 0) {
+      if (errno != ENOENT) return Fail(error, "cannot check \"" + rel + "\" in the target: " + std::strerror(errno));
+      moves.push_back({child.path(), std::move(to), false, {}});
+    } else if (stagedFolder && S_ISDIR(st.st_mode)) {
+      if (!PlanMoves(child.path(), to, rel, moves, error)) return false;
+    } else if (stagedFolder) {
+      return Fail(error, "\"" + rel + "\" is a file or link in the target, the archive has a folder there");
+    } else if (S_ISDIR(st.st_mode)) {
+      return Fail(error, "\"" + rel + "\" is a folder in the target, the archive has a file");
+    } else {
+      moves.push_back({child.path(), std::move(to), true, {}});
+    }
   }
+  return true;
+}
 
-  FolderMaker folders(target);
-  std::vector<Moved> moved;
-  std::size_t backupCount = 0;
+// Runs the moves; a move that fails undoes every one before it, newest first.
+bool RunMoves(std::vector<Move>& moves, const fs::path& backups, std::string* error) {
+  std::size_t done = 0;
   auto undo = [&] {
-    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
-      if (it->backup.empty())
-        ::unlink(it->target.c_str());
+    while (done-- > 0) {
+      Move& move = moves[done];
+      // The kept file takes its name back in one step; a new name goes back to the staging tree.
+      if (move.replaces)
+        ::rename(move.backup.c_str(), move.to.c_str());
       else
-        ::rename(it->backup.c_str(), it->target.c_str());
+        ::rename(move.to.c_str(), move.from.c_str());
     }
-    const auto& made = folders.Made();
-    for (auto it = made.rbegin(); it != made.rend(); ++it) ::rmdir(it->c_str());
   };
-  // Archive order, so that folders come before the files in them as the archive listed them.
-  for (std::size_t i = files.size(); i-- > 0;) {
-    const PlannedEntry& item = *files[i];
-    if (item.isFolder) {
-      if (!folders.Make(item.relative, error)) {
-        undo();
-        return false;
-      }
-      continue;
-    }
-    if (!folders.Make(ParentOf(item.relative), error)) {
-      undo();
-      return false;
-    }
-    Moved move{target / item.relative, {}};
-    if (present[i]) {
+  std::size_t kept = 0;
+  for (; done < moves.size(); ++done) {
+    Move& move = moves[done];
+    if (move.replaces) {
       // Small buckets: one folder of thousands of names makes every link into it slow.
-      fs::path bucket = backups / std::to_string(backupCount / 64);
-      if (backupCount % 64 == 0 && ::mkdir(bucket.c_str(), 0700) != 0) {
+      fs::path bucket = backups / std::to_string(kept / 64);
+      if (kept % 64 == 0 && ::mkdir(bucket.c_str(), 0700) != 0) {
         undo();
-        return Fail(error, "cannot keep a copy of " + move.target.string());
+        return Fail(error, "cannot keep a copy of " + move.to.string());
       }
-      move.backup = bucket / std::to_string(backupCount++ % 64);
-      if (::link(move.target.c_str(), move.backup.c_str()) != 0) {
+      move.backup = bucket / std::to_string(kept++ % 64);
+      // A hard link keeps the old file without copying it, and the rename below still replaces the name
+      // in one step, so a reader never finds the file missing.
+      if (::link(move.to.c_str(), move.backup.c_str()) != 0) {
         std::error_code ec;
-        if (!fs::copy_file(move.target, move.backup, ec) || ec) {
+        if (!fs::copy_file(move.to, move.backup, ec) || ec) {
           undo();
-          return Fail(error, "cannot keep a copy of " + move.target.string());
+          return Fail(error, "cannot keep a copy of " + move.to.string());
         }
       }
     }
-    fs::path from = staged / item.relative;
-    if (::rename(from.c_str(), move.target.c_str()) != 0) {
-      std::string why = "cannot move " + item.relative + " into place: " + std::strerror(errno);
-      if (!move.backup.empty()) ::unlink(move.backup.c_str());
+    if (::rename(move.from.c_str(), move.to.c_str()) != 0) {
+      std::string why = "cannot move " + move.to.string() + " into place: " + std::strerror(errno);
+      if (move.replaces) ::unlink(move.backup.c_str());
       undo();
       return Fail(error, why);
     }
-    moved.push_back(std::move(move));
   }
   return true;
 }
@@ -497,8 +468,9 @@ ZipResult ExtractZip(ZipReader& reader, const fs::path& targetIn, const ZipLimit
   if (!targetExists) {
     if (::rename(staged.c_str(), target.c_str()) != 0)
       return refuse("cannot move the extracted tree into place: " + std::string(std::strerror(errno)));
-  } else if (!Merge(plan, staged, backups, target, &why)) {
-    return refuse(why);
+  } else {
+    std::vector<Move> moves;
+    if (!PlanMoves(staged, target, "", moves, &why) || !RunMoves(moves, backups, &why)) return refuse(why);
   }
   result.ok = true;
   return result;

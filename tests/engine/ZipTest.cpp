@@ -284,15 +284,16 @@ class Immutable {
 };
 
 TEST_F(ZipExtract, AMoveThatFailsPutsBackEverythingMovedBeforeIt) {
-  Put(target / "locked/b.txt", "locked");
+  Put(target / "zz/locked.txt", "locked");
   const auto before = Snapshot(target);
-  Immutable locked(target / "locked/b.txt");
+  Immutable locked(target / "zz/locked.txt");
   if (!locked.IsSet()) GTEST_SKIP() << "no immutable flag here (needs root on ext4 or alike)";
-  // Archive order: a replaced file, a new file in a new folder, then the file that cannot be replaced.
+  // Moves run in name order: a new folder goes in whole, a file is replaced, then the locked file
+  // cannot be replaced and both earlier moves must be undone.
   auto result = engine::ExtractZipBytes(
-      Zip({{"version.txt", "1.5.0"}, {"new/dir/c.txt", "c"}, {"locked/b.txt", "unlocked"}}), target);
+      Zip({{"version.txt", "1.5.0"}, {"new/dir/c.txt", "c"}, {"zz/locked.txt", "unlocked"}}), target);
   EXPECT_FALSE(result);
-  EXPECT_NE(result.error.find("locked/b.txt"), std::string::npos) << result.error;
+  EXPECT_NE(result.error.find("zz/locked.txt"), std::string::npos) << result.error;
   EXPECT_EQ(Snapshot(target), before);
   EXPECT_TRUE(Leftovers(root.Path()).empty());
 }
