@@ -11,9 +11,11 @@
 // - Only when every entry is written and verified does anything reach the target. A missing target is
 //   the staging tree renamed into place. An existing target is MERGED: start-up unpacks the shipped
 //   archive over the persistent folder that downloads also fill, so entries replace files of the same
-//   name and every other file stays. Each file is moved in with one rename (a reader sees the old file or
-//   the new, never a partial one); a replaced file is first hard-linked aside, so that if a move fails
-//   every replaced file is put back and every created file and folder removed.
+//   name and every other file stays. A name the target lacks (a file or a whole folder) moves in with
+//   one rename; a file of the same name is replaced with one rename, so a reader sees the old file or
+//   the new, never a partial one. The replaced file is first hard-linked aside, so that if a later move
+//   fails every earlier move is undone. An archive that puts a folder where the target has a file or a
+//   link, or a file where it has a folder, is refused before anything moves.
 // - On any failure the target is as it was, no staging folder remains, and one warning is logged.
 // Not thread-safe per archive; no two extractions into one target may run at the same time.
 #pragma once

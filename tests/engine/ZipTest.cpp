@@ -156,12 +156,13 @@ class ZipExtract : public ::testing::Test {
 
 TEST_F(ZipExtract, IntoAMissingTargetCreatesTheTree) {
   fs::path fresh = root / "fresh";
-  auto result = engine::ExtractZipBytes(Zip({{"a.txt", "A"}, {"x/y/z.bin", std::string(70'000, 'z')}, {"x/", ""}}),
-                                        fresh);
+  auto result = engine::ExtractZipBytes(
+      Zip({{"a.txt", "A"}, {"x/y/z.bin", std::string(70'000, 'z')}, {"x/", ""}, {"\xe5\xa4\xb4/p.png", "p"}}), fresh);
   ASSERT_TRUE(result) << result.error;
-  EXPECT_EQ(result.files, 2u);
-  EXPECT_EQ(result.bytes, 70'001u);
+  EXPECT_EQ(result.files, 3u);
+  EXPECT_EQ(result.bytes, 70'002u);
   EXPECT_EQ(Get(fresh / "a.txt"), "A");
+  EXPECT_EQ(Get(fresh / "\xe5\xa4\xb4" / "p.png"), "p");
   EXPECT_EQ(Get(fresh / "x/y/z.bin"), std::string(70'000, 'z'));
   EXPECT_TRUE(Leftovers(root.Path()).empty());
 }
