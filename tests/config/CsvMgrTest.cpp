@@ -124,6 +124,15 @@ TEST_F(CsvReader, LargeFileKeepsItsLastRow) {
   EXPECT_EQ((*list)[4999].Get("Text"), "some text of the row number 4999");
 }
 
+TEST_F(CsvReader, FileOverTheSizeCapIsRefusedAndNotCached) {
+  auto file = WriteTable("Huge.csv", {"Id", "1"});
+  std::filesystem::resize_file(file, CsvMgr::kMaxFileBytes + 1);  // sparse: no disk space used
+  auto list = CsvMgr::ReadLocalCsv("/config/Huge.csv");
+  EXPECT_TRUE(list->empty());
+  EXPECT_TRUE(log->Contains("not read"));
+  EXPECT_TRUE(CsvMgr::AllCsvDic.empty());
+}
+
 TEST_F(CsvReader, UnsafePathsAreRefusedLikeMissingFiles) {
   WriteFile("outside.csv", "Id\r\n1\r\n");
   WriteTable("ok.csv", {"Id", "1"});

@@ -240,6 +240,7 @@ TEST_F(SampleTables, SystemButtonsActivitiesAndShop) {
   }
   EXPECT_EQ(csvMod_Activity::GetItemid_arr(1), (std::vector<std::string>{"2001", "2002"}));
   EXPECT_EQ(csvMod_Activity::GetItemid_arr(2), std::nullopt);
+  EXPECT_EQ(csvMod_Activity::GetItemData(2)->ItemId, std::vector<std::string>{""});  // an empty cell: one empty text
   EXPECT_EQ(csvMod_Activity::GetModelWithSystemUIId(7)->Id, 2);
   EXPECT_EQ((csvActiveBtnModel::dict.Keys()), (std::vector<std::int32_t>{1, 2, 3}));
   EXPECT_EQ(csvActiveBtnModel::GetItemData(3)->ModelPrefabName, "HallLeftModel2");

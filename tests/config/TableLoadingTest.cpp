@@ -9,6 +9,7 @@
 #include "config/csvAchievementModel.h"
 #include "config/csvDailyBonusModel.h"
 #include "config/csvDailyChallengesModel.h"
+#include "config/csvIpModel.h"
 #include "config/csvItemModel.h"
 #include "config/csvLevelModel.h"
 #include "config/csvMod_Activity.h"
@@ -233,6 +234,18 @@ TEST_F(TableLoading, FestivalOpeningItems) {
   EXPECT_THROW(Mod_FestivalEvent::GetMod_OpeningItems(4), TableError);
   EXPECT_THROW(Mod_FestivalEvent::GetMod_OpeningItems(5), TableError);
   EXPECT_EQ(Mod_FestivalEvent::GetMod_OpeningItems(6), std::nullopt);
+}
+
+TEST_F(TableLoading, ServerAddressesInUseAreTheRowWithIdOne) {
+  const std::string header = "Id,GameManagerHostUrl,HallIp,HallPort,GameIp,GamePort,GameSlowIp,GameSlowPort,IconUrl";
+  Load(&csvIpModel::ReadFromCSV, {header, "2,http://a,h,1,g,2,s,3,i"});
+  EXPECT_EQ(csvIpModel::GetFirstModel(), nullptr);
+  TableRegistry::ResetAll();
+  Load(&csvIpModel::ReadFromCSV, {header, "1,http://a,h,1,g,2,s,3,i", "1,http://b,h2,10,g,2,s,3,i"});
+  ASSERT_NE(csvIpModel::GetFirstModel(), nullptr);
+  EXPECT_EQ(csvIpModel::GetFirstModel()->GameManagerHostUrl, "http://b");
+  EXPECT_EQ(csvIpModel::GetFirstModel()->HallPort, 10);
+  EXPECT_NE(Load(&csvIpModel::ReadFromCSV, {header, "3,http://a,h,port,g,2,s,3,i"}), "");
 }
 
 TEST_F(TableLoading, RegistryOutcomes) {
