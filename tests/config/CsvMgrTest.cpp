@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,63 @@ TEST_F(CsvReader, UnsafePathsAreRefusedLikeMissingFiles) {
     EXPECT_TRUE(log->Contains("refused table path")) << path;
   }
   EXPECT_TRUE(CsvMgr::AllCsvDic.empty());
+}
+
+// The format rules written plainly, to hold the one-pass reader against on random texts.
+Rows PlainRows(const std::string& text, std::vector<std::string>* header) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t at = text.find("\r\n", start);
+    std::string piece = text.substr(start, at == std::string::npos ? std::string::npos : at - start);
+    if (!piece.empty()) lines.push_back(piece);
+    if (at == std::string::npos) break;
+    start = at + 2;
+  }
+  auto split = [](const std::string& line) {
+    std::vector<std::string> cells;
+    std::size_t from = 0;
+    while (true) {
+      std::size_t comma = line.find(',', from);
+      cells.push_back(line.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+      if (comma == std::string::npos) return cells;
+      from = comma + 1;
+    }
+  };
+  Rows rows;
+  header->clear();
+  if (lines.empty()) return rows;
+  *header = split(lines[0]);
+  std::set<std::string> names(header->begin(), header->end());
+  if (names.size() != header->size()) return rows;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i][0] == ',') continue;
+    auto cells = split(lines[i]);
+    if (cells.size() < header->size()) continue;
+    cells.resize(header->size());
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+TEST_F(CsvReader, OnePassReaderMatchesThePlainRulesOnRandomTexts) {
+  std::mt19937 random(20261229);
+  const std::string alphabet = "ab,,\r\n \"";
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 60);
+    for (int i = 0; i < length; ++i) {
+      if (random() % 4 == 0)
+        text += "\r\n";
+      else
+        text += alphabet[random() % alphabet.size()];
+    }
+    std::vector<std::string> header;
+    const Rows expected = PlainRows(text, &header);
+    auto list = CsvMgr::GetData("r", text);
+    ASSERT_EQ(Cells(list), expected) << "text: " << ::testing::PrintToString(text);
+    ASSERT_EQ(list->Header().Names(), header) << "text: " << ::testing::PrintToString(text);
+  }
 }
 
 struct GetRowCase {
