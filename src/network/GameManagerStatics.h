@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/csvSystemUIBtnModel.h"
+#include "engine/Settings.h"
 
 namespace bingo {
 
@@ -21,8 +22,8 @@ enum class GameNetStatu : int32_t {
 };
 
 struct GameManagerStatics {
-  // Resource server base; the settings give it at start, the server address table may replace it.
-  static inline std::string HostUrl;
+  // Resource server base: the setting at start; the server address table may replace it.
+  static inline std::string HostUrl = engine::Settings::Current().HostUrl;
   static inline int32_t channel = 1;
   static inline bingo::GameNetStatu GameNetStatu = bingo::GameNetStatu::NetOk;
   static inline bool NetHasDisreconnecFromCorvane = false;

@@ -123,10 +123,15 @@ TEST(HallServer, HallRequestsAndHeartbeatsAreAnswered) {
   auto heart = client.Next();
   ASSERT_TRUE(heart);
   EXPECT_EQ(heart->msgid, PackCommand::SC_Heart);
+  server->SetReplyDelay(std::chrono::milliseconds(300));
+  ASSERT_TRUE(client.Send(bingo::Package(PackCommand::SC_Heart)));
+  EXPECT_FALSE(client.Next(std::chrono::milliseconds(150))) << "the reply is held back";
+  EXPECT_TRUE(client.Next(std::chrono::milliseconds(1000)));
+  server->SetReplyDelay(std::chrono::milliseconds(0));
   server->SetAnswerHeartbeats(false);
   ASSERT_TRUE(client.Send(bingo::Package(PackCommand::SC_Heart)));
   EXPECT_FALSE(client.Next(std::chrono::milliseconds(300)));
-  EXPECT_EQ(server->CountReceived(4), 2u);
+  EXPECT_EQ(server->CountReceived(4), 3u);
 }
 
 TEST(HallServer, MalformedLoginsAreRefused) {
