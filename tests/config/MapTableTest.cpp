@@ -273,6 +273,13 @@ TEST_F(MapTable, WithoutAPlayerLinkNothingIsRead) {
   EXPECT_TRUE(csvBigMapModel::dict.Empty());
   EXPECT_TRUE(csvBigMapModel::name.Empty());
   EXPECT_TRUE(bingo::CsvMgr::AllCsvDic.empty());
+
+  // Readers of the player's level answer as for a missing row.
+  link = InstallMemoryLink();
+  Load({Row(1, "0#1#1"), Row(5, "1#1")});
+  ASSERT_NE(csvBigMapModel::GetNearestActiveModel(), nullptr);
+  bingo::TablePlayerLink::Install(nullptr);
+  EXPECT_EQ(csvBigMapModel::GetNearestActiveModel(), nullptr);
 }
 
 TEST_F(MapTable, EventLinkAlreadyInThePlayerMapIsAnError) {
