@@ -257,6 +257,13 @@ void NetBase::ReadOnce(const std::shared_ptr<TcpClient>& client) {
   int fd = client->Fd();
   if (fd < 0) return;
   std::span<uint8_t> room = cache_.FreeSpace();
+  if (room.empty()) {
+    // Cannot happen while frames fit the cache; a zero-byte read would only look like a closed stream.
+    engine::Log::Error(kReadFailLine + "receive cache full without a whole frame; closing the connection");
+    cache_.Clear();
+    client->MarkGone();
+    return;
+  }
   ssize_t n = ::recv(fd, room.data(), room.size(), 0);
   if (n < 0 && errno == EINTR) return;
   if (n <= 0) {
