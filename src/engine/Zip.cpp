@@ -264,13 +264,10 @@ class FolderMaker {
       std::string_view prefix = relative.substr(0, slash);
       if (!known_.count(std::string(prefix))) {
         fs::path folder = root_ / prefix;
-        if (::mkdir(folder.c_str(), 0755) == 0) {
-          made_.push_back(folder);
-        } else {
-          struct stat st {};
-          if (errno != EEXIST || ::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return Fail(error, "cannot create folder " + folder.string());
-        }
+        struct stat st {};
+        if (::mkdir(folder.c_str(), 0755) != 0 &&
+            (errno != EEXIST || ::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+          return Fail(error, "cannot create folder " + folder.string());
         known_.insert(std::string(prefix));
       }
       if (slash == std::string_view::npos) break;
@@ -279,13 +276,9 @@ class FolderMaker {
     return true;
   }
 
-  // Folders this maker created, in creation order.
-  const std::vector<fs::path>& Made() const { return made_; }
-
  private:
   fs::path root_;
   std::unordered_set<std::string> known_;
-  std::vector<fs::path> made_;
 };
 
 std::string_view ParentOf(std::string_view relative) {
@@ -308,12 +301,12 @@ bool Stage(ZipReader& reader, const std::vector<PlannedEntry>& plan, const fs::p
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return Fail(error, "entry \"" + entries[item.index].name + "\": cannot create: " + std::strerror(errno));
     std::uint64_t written = 0;
-    bool writeFailed = false;
+    int writeErrno = 0;
     bool ok = reader.ReadTo(
         item.index,
         [&](std::string_view chunk) {
           if (!WriteAll(fd, chunk.data(), chunk.size())) {
-            writeFailed = true;
+            writeErrno = errno;
             return false;
           }
           written += chunk.size();
@@ -321,7 +314,8 @@ bool Stage(ZipReader& reader, const std::vector<PlannedEntry>& plan, const fs::p
         },
         error, entries[item.index].size);
     int closed = ::close(fd);
-    if (writeFailed) return Fail(error, "entry \"" + entries[item.index].name + "\": cannot write: " + std::strerror(errno));
+    if (writeErrno != 0)
+      return Fail(error, "entry \"" + entries[item.index].name + "\": cannot write: " + std::strerror(writeErrno));
     if (!ok) return false;
     if (closed != 0) return Fail(error, "entry \"" + entries[item.index].name + "\": cannot write");
     result.files++;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/FileSystem.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -213,11 +214,22 @@ TEST(WriteFileAtomic, ReplacesWholeFilesAndLeavesNoTemporary) {
   EXPECT_EQ(Get(file), "");
   EXPECT_EQ(engine::ListFolder(file.parent_path()).size(), 1u);
 
+  // A write that fails part-way (the storage is full) leaves the old content and no temporary file.
+  ASSERT_TRUE(engine::WriteFileAtomic(file, std::string_view("kept")));
+  {
+    testsupport::FileSizeLimit limit(1000);
+    std::string error;
+    EXPECT_FALSE(engine::WriteFileAtomic(file, std::string(5000, 'x'), &error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+  }
+  EXPECT_EQ(Get(file), "kept");
+  EXPECT_EQ(engine::ListFolder(file.parent_path()).size(), 1u);
+
   // A path under a file cannot be written; the existing file is untouched.
   std::string error;
   EXPECT_FALSE(engine::WriteFileAtomic(file / "sub.txt", std::string_view("x"), &error));
   EXPECT_FALSE(error.empty());
-  EXPECT_EQ(Get(file), "");
+  EXPECT_EQ(Get(file), "kept");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "engine/FileSystem.h"
 #include "engine/Zip.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -255,6 +256,21 @@ TEST_F(ZipExtract, NeverWritesThroughALinkInTheTarget) {
   auto result = engine::ExtractZipBytes(Zip({{"linked/planted.txt", "x"}}), target);
   EXPECT_FALSE(result);
   EXPECT_FALSE(fs::exists(elsewhere / "planted.txt"));
+  EXPECT_EQ(Snapshot(target), before);
+  EXPECT_TRUE(Leftovers(root.Path()).empty());
+}
+
+TEST_F(ZipExtract, AWriteThatFailsLeavesTheTargetAsItWas) {
+  // A file-size limit makes the write of the large entry fail as a full storage would.
+  const auto archive = Zip({{"version.txt", "1.5.0"}, {"big.bin", std::string(300'000, 'b')}});
+  const auto before = Snapshot(target);
+  engine::ZipResult result;
+  {
+    testsupport::FileSizeLimit limit(100'000);
+    result = engine::ExtractZipBytes(archive, target);
+  }
+  EXPECT_FALSE(result);
+  EXPECT_NE(result.error.find("cannot write"), std::string::npos) << result.error;
   EXPECT_EQ(Snapshot(target), before);
   EXPECT_TRUE(Leftovers(root.Path()).empty());
 }
