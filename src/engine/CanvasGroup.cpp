@@ -1,0 +1,63 @@
+#include "engine/CanvasGroup.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/SceneObject.h"
+
+namespace engine {
+
+namespace {
+
+// Calls fn on every enabled group from the object up; stops after a group that ignores its parents
+// or when fn returns false.
+template <class Fn>
+void ForGroups(const SceneObject& object, Fn fn) {
+  for (const SceneObject* o = &object; o; o = o->Parent()) {
+    bool stop = false;
+    for (auto* g : o->GetAll<CanvasGroup>()) {
+      if (!g->Enabled() || g->IsMarkedForDestroy()) continue;
+      if (!fn(*g)) return;
+      if (g->ignoreParentGroups) stop = true;
+    }
+    if (stop) return;
+  }
+}
+
+}  // namespace
+
+float CanvasGroup::AlphaAt(const SceneObject& object) {
+  float a = 1;
+  ForGroups(object, [&](const CanvasGroup& g) {
+    a *= g.alpha;
+    return true;
+  });
+  return a;
+}
+
+bool CanvasGroup::InteractableAt(const SceneObject& object) {
+  bool ok = true;
+  ForGroups(object, [&](const CanvasGroup& g) {
+    if (!g.interactable) ok = false;
+    return ok;
+  });
+  return ok;
+}
+
+bool CanvasGroup::BlocksHitsAt(const SceneObject& object) {
+  bool ok = true;
+  ForGroups(object, [&](const CanvasGroup& g) {
+    if (!g.blocksHits) ok = false;
+    return ok;
+  });
+  return ok;
+}
+
+void CanvasGroup::Register() {
+  ComponentRegistry::Instance()
+      .Register<CanvasGroup>("CanvasGroup", "Component")
+      .Field("alpha", &CanvasGroup::alpha)
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocksHits", &CanvasGroup::blocksHits)
+      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+
+}  // namespace engine

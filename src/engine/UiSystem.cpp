@@ -1,0 +1,65 @@
+#include "engine/UiSystem.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Graphic.h"
+#include "engine/HitTester.h"
+#include "engine/Layout.h"
+#include "engine/Runtime.h"
+#include "engine/SceneObject.h"
+#include "engine/Text.h"
+#include "engine/TreeDump.h"
+#include "engine/UiImage.h"
+#include "engine/UiMath.h"
+
+namespace engine {
+
+namespace {
+
+void LayoutPhase() {
+  for (Canvas* c : SceneObject::FindAll<Canvas>())
+    if (c->IsActiveAndEnabled() && c->IsRoot()) c->FitToScreen();
+  Layout::ApplyPending();
+}
+
+}  // namespace
+
+void UiSystem::Install() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Graphic::Register();
+    Image::Register();
+    Text::Register();
+    CanvasGroup::Register();
+    Canvas::Register();
+    HitTester::Register();
+    Camera::Register();
+    LayoutElement::Register();
+    LayoutGroup::Register();
+    Runtime::AddPhaseHook(FramePhase::Layout, "ui.layout", LayoutPhase);
+  });
+  TreeDump::SetOffscreenTest([](const SceneObject& o) { return Offscreen(o); });
+}
+
+bool UiSystem::Offscreen(const SceneObject& object) {
+  const Transform& t = object.GetTransform();
+  if (!t.HasUiRect()) return false;
+  Camera* camera = UiMath::CameraFor(t);
+  auto corners = t.WorldCorners();
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  for (const auto& c : corners) {
+    Vector2 s = UiMath::WorldToScreen(camera, c);
+    minX = std::min(minX, s.x);
+    maxX = std::max(maxX, s.x);
+    minY = std::min(minY, s.y);
+    maxY = std::max(maxY, s.y);
+  }
+  float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+  return maxX <= 0 || minX >= w || maxY <= 0 || minY >= h;
+}
+
+}  // namespace engine
