@@ -326,10 +326,11 @@ bool Stage(ZipReader& reader, const std::vector<PlannedEntry>& plan, const fs::p
 
 // One step of moving the staged tree into an existing target.
 struct Move {
-  fs::path from;    // in the staging tree
-  fs::path to;      // in the target
-  bool replaces;    // a file (or link) of that name is there and is kept aside first
-  fs::path backup;  // where it was kept, once done
+  fs::path from;           // in the staging tree
+  fs::path to;             // in the target
+  bool replaces;           // a file (or link) of that name is there
+  bool exchanged = false;  // the old file now sits at from
+  fs::path backup;         // or there, kept by a hard link
 };
 
 // Walks the staged tree against the target and lists the moves, changing nothing: a name new to the
@@ -353,7 +354,7 @@ bool PlanMoves(const fs::path& staged, const fs::path& target, const std::string
     struct stat st {};
     if (::lstat(to.c_str(), &st) != 0) {
       if (errno != ENOENT) return Fail(error, "cannot check \"" + rel + "\" in the target: " + std::strerror(errno));
-      moves.push_back({child.path(), std::move(to), false, {}});
+      moves.push_back({child.path(), std::move(to), false, false, {}});
     } else if (stagedFolder && S_ISDIR(st.st_mode)) {
       if (!PlanMoves(child.path(), to, rel, moves, error)) return false;
     } else if (stagedFolder) {
@@ -361,9 +362,37 @@ bool PlanMoves(const fs::path& staged, const fs::path& target, const std::string
     } else if (S_ISDIR(st.st_mode)) {
       return Fail(error, "\"" + rel + "\" is a folder in the target, the archive has a file");
     } else {
-      moves.push_back({child.path(), std::move(to), true, {}});
+      moves.push_back({child.path(), std::move(to), true, false, {}});
     }
   }
+  return true;
+}
+
+// Puts the staged file in place of the existing one so that the name never goes missing, keeping the
+// old file to undo: swapped into the staging tree where the file system can exchange two names, hard
+// linked aside (or copied) and replaced by a rename where it cannot.
+bool Replace(Move& move, const fs::path& backups, std::size_t& kept, std::string* error) {
+  if (::renameat2(AT_FDCWD, move.from.c_str(), AT_FDCWD, move.to.c_str(), RENAME_EXCHANGE) == 0) {
+    move.exchanged = true;
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+    return Fail(error, "cannot move " + move.to.string() + " into place: " + std::strerror(errno));
+  // Small buckets: one folder of thousands of names makes every link into it slow.
+  fs::path bucket = backups / std::to_string(kept / 64);
+  if (kept % 64 == 0 && ::mkdir(bucket.c_str(), 0700) != 0)
+    return Fail(error, "cannot keep a copy of " + move.to.string());
+  fs::path backup = bucket / std::to_string(kept++ % 64);
+  if (::link(move.to.c_str(), backup.c_str()) != 0) {
+    std::error_code ec;
+    if (!fs::copy_file(move.to, backup, ec) || ec) return Fail(error, "cannot keep a copy of " + move.to.string());
+  }
+  if (::rename(move.from.c_str(), move.to.c_str()) != 0) {
+    std::string why = "cannot move " + move.to.string() + " into place: " + std::strerror(errno);
+    ::unlink(backup.c_str());
+    return Fail(error, why);
+  }
+  move.backup = std::move(backup);
   return true;
 }
 
@@ -373,8 +402,10 @@ bool RunMoves(std::vector<Move>& moves, const fs::path& backups, std::string* er
   auto undo = [&] {
     while (done-- > 0) {
       Move& move = moves[done];
-      // The kept file takes its name back in one step; a new name goes back to the staging tree.
-      if (move.replaces)
+      // The old file takes its name back in one step; a new name goes back to the staging tree.
+      if (move.exchanged)
+        ::renameat2(AT_FDCWD, move.from.c_str(), AT_FDCWD, move.to.c_str(), RENAME_EXCHANGE);
+      else if (move.replaces)
         ::rename(move.backup.c_str(), move.to.c_str());
       else
         ::rename(move.to.c_str(), move.from.c_str());
@@ -383,29 +414,11 @@ bool RunMoves(std::vector<Move>& moves, const fs::path& backups, std::string* er
   std::size_t kept = 0;
   for (; done < moves.size(); ++done) {
     Move& move = moves[done];
-    if (move.replaces) {
-      // Small buckets: one folder of thousands of names makes every link into it slow.
-      fs::path bucket = backups / std::to_string(kept / 64);
-      if (kept % 64 == 0 && ::mkdir(bucket.c_str(), 0700) != 0) {
-        undo();
-        return Fail(error, "cannot keep a copy of " + move.to.string());
-      }
-      move.backup = bucket / std::to_string(kept++ % 64);
-      // A hard link keeps the old file without copying it, and the rename below still replaces the name
-      // in one step, so a reader never finds the file missing.
-      if (::link(move.to.c_str(), move.backup.c_str()) != 0) {
-        std::error_code ec;
-        if (!fs::copy_file(move.to, move.backup, ec) || ec) {
-          undo();
-          return Fail(error, "cannot keep a copy of " + move.to.string());
-        }
-      }
-    }
-    if (::rename(move.from.c_str(), move.to.c_str()) != 0) {
-      std::string why = "cannot move " + move.to.string() + " into place: " + std::strerror(errno);
-      if (move.replaces) ::unlink(move.backup.c_str());
+    bool ok = move.replaces ? Replace(move, backups, kept, error) : ::rename(move.from.c_str(), move.to.c_str()) == 0;
+    if (!ok) {
+      if (!move.replaces) Fail(error, "cannot move " + move.to.string() + " into place: " + std::strerror(errno));
       undo();
-      return Fail(error, why);
+      return false;
     }
   }
   return true;

@@ -12,9 +12,10 @@
 //   the staging tree renamed into place. An existing target is MERGED: start-up unpacks the shipped
 //   archive over the persistent folder that downloads also fill, so entries replace files of the same
 //   name and every other file stays. A name the target lacks (a file or a whole folder) moves in with
-//   one rename; a file of the same name is replaced with one rename, so a reader sees the old file or
-//   the new, never a partial one. The replaced file is first hard-linked aside, so that if a later move
-//   fails every earlier move is undone. An archive that puts a folder where the target has a file or a
+//   one rename; a file of the same name is swapped with its staged copy in one step (or, where the
+//   file system cannot swap names, hard-linked aside and renamed over), so a reader sees the old file or
+//   the new, never a partial one, and the old file is kept until the end: if a later move fails every
+//   earlier move is undone. An archive that puts a folder where the target has a file or a
 //   link, or a file where it has a folder, is refused before anything moves.
 // - On any failure the target is as it was, no staging folder remains, and one warning is logged.
 // Not thread-safe per archive; no two extractions into one target may run at the same time.
