@@ -461,8 +461,19 @@ ZipResult ExtractZip(ZipReader& reader, const fs::path& targetIn, const ZipLimit
   if (parent.empty()) parent = ".";
   if (!MakeFolders(parent, &why)) return refuse(why);
 
+  // A staging folder of this target that is still there was left by a run that was killed mid-way.
+  const std::string stagingPrefix = "." + target.filename().string() + ".unzip-";
+  for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == stagingPrefix.size() + 6 && name.compare(0, stagingPrefix.size(), stagingPrefix) == 0) {
+      std::error_code removeError;
+      fs::remove_all(it->path(), removeError);
+    }
+  }
+  ec.clear();
+
   StagingFolder staging;
-  std::string pattern = (parent / ("." + target.filename().string() + ".unzip-XXXXXX")).string();
+  std::string pattern = (parent / (stagingPrefix + "XXXXXX")).string();
   if (!::mkdtemp(pattern.data())) return refuse("cannot create a staging folder beside the target");
   staging.path = pattern;
   const fs::path staged = staging.path / "files";
@@ -489,7 +500,7 @@ ZipResult ExtractZip(const fs::path& archive, const fs::path& target, const ZipL
   if (!reader) {
     ZipResult result;
     result.error = why;
-    Log::Warning("extract " + archive.string() + " refused: " + why);
+    Log::Warning("extract " + archive.string() + " into " + target.string() + " refused: " + why);
     return result;
   }
   return ExtractZip(*reader, target, limits);
@@ -501,7 +512,7 @@ ZipResult ExtractZipBytes(std::string_view bytes, const fs::path& target, const 
   if (!reader) {
     ZipResult result;
     result.error = why;
-    Log::Warning("extract " + std::to_string(bytes.size()) + " bytes refused: " + why);
+    Log::Warning("extract (memory) into " + target.string() + " refused: " + why);
     return result;
   }
   return ExtractZip(*reader, target, limits);

@@ -186,6 +186,16 @@ TEST_F(ZipExtract, OverAnExistingTargetReplacesSameNamesAndKeepsTheRest) {
   EXPECT_TRUE(Leftovers(root.Path()).empty());
 }
 
+TEST_F(ZipExtract, ClearsAStagingFolderLeftByAKilledRun) {
+  Put(root / ".persist.unzip-Ab12Cd/files/version.txt", "half");
+  Put(root / ".persist.unzip-keep", "not a staging folder");
+  Put(root / ".other.unzip-Ab12Cd/x", "another target's");
+  ASSERT_TRUE(engine::ExtractZipBytes(Zip({{"a.txt", "a"}}), target));
+  EXPECT_FALSE(fs::exists(root / ".persist.unzip-Ab12Cd"));
+  EXPECT_TRUE(fs::exists(root / ".persist.unzip-keep"));
+  EXPECT_TRUE(fs::exists(root / ".other.unzip-Ab12Cd/x"));
+}
+
 TEST_F(ZipExtract, BackslashSeparatorsWhenAsked) {
   const auto bytes = Zip({{"ui\\main\\a.lua.txt", "lua"}});
   EXPECT_FALSE(engine::ExtractZipBytes(bytes, target));
