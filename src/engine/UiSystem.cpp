@@ -3,15 +3,26 @@
 #include <algorithm>
 #include <mutex>
 
+#include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
+#include "engine/Dropdown.h"
 #include "engine/Graphic.h"
+#include "engine/Gui.h"
 #include "engine/HitTester.h"
+#include "engine/Input.h"
+#include "engine/InputField.h"
 #include "engine/Layout.h"
+#include "engine/PointerListener.h"
+#include "engine/PointerRouter.h"
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
+#include "engine/ScrollPanel.h"
+#include "engine/Scrollbar.h"
+#include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/Toggle.h"
 #include "engine/TreeDump.h"
 #include "engine/UiImage.h"
 #include "engine/UiMath.h"
@@ -40,9 +51,25 @@ void UiSystem::Install() {
     Camera::Register();
     LayoutElement::Register();
     LayoutGroup::Register();
+    Button::Register();
+    PointerListener::Register();
+    Dropdown::Register();
+    InputField::Register();
+    Toggle::Register();
+    Slider::Register();
+    Scrollbar::Register();
+    ScrollPanel::Register();
+    Runtime::AddPhaseHook(FramePhase::Input, "ui.input", Input::BeginFrame);
     Runtime::AddPhaseHook(FramePhase::Layout, "ui.layout", LayoutPhase);
+    Runtime::AddPhaseHook(FramePhase::ImmediateMode, "ui.gui", Gui::RunPass);
   });
   TreeDump::SetOffscreenTest([](const SceneObject& o) { return Offscreen(o); });
+}
+
+void UiSystem::ResetForTests() {
+  Input::Reset();
+  Gui::Reset();
+  Install();
 }
 
 bool UiSystem::Offscreen(const SceneObject& object) {

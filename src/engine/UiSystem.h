@@ -11,6 +11,8 @@ class SceneObject;
 class UiSystem {
  public:
   static void Install();
+  // Forgets pending input, pointer and immediate-mode state, then installs.
+  static void ResetForTests();
   // Whether the object's rect lies wholly outside the screen.
   static bool Offscreen(const SceneObject& object);
 };
