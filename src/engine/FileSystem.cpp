@@ -191,6 +191,14 @@ bool MakeFolders(const fs::path& folder, std::string* error) {
 
 bool CopyFolder(const fs::path& from, const fs::path& to, bool overwrite, std::string* error) {
   if (!IsFolder(from)) return Fail(error, "no such folder: " + from.string());
+  {
+    // A copy into its own source would copy itself again and again.
+    std::error_code ec;
+    fs::path source = fs::weakly_canonical(from, ec);
+    fs::path rel = fs::weakly_canonical(to, ec).lexically_relative(source);
+    if (!ec && (rel.empty() || rel == "." || *rel.begin() != ".."))
+      return Fail(error, "cannot copy " + from.string() + " into itself: " + to.string());
+  }
   if (!MakeFolders(to, error)) return false;
   std::string listError;
   auto entries = ListFolder(from, &listError);

@@ -56,6 +56,7 @@ bool MakeFolders(const std::filesystem::path& folder, std::string* error = nullp
 
 // Copies the contents of one folder into another (created if missing), recursively. Existing files are
 // replaced when overwrite is set; otherwise an existing file fails the copy. Symbolic links are skipped.
+// A destination inside the source is refused.
 bool CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to, bool overwrite = true,
                 std::string* error = nullptr);
 

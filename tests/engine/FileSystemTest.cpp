@@ -198,6 +198,10 @@ TEST(FileHelpers, CopyFolderCopiesTheTreeAndHonoursOverwrite) {
   EXPECT_EQ(Get(dir / "dst/sub/deeper/b.txt"), "b");
   EXPECT_EQ(Get(dir / "dst/other.txt"), "other");
   EXPECT_FALSE(engine::CopyFolder(dir / "none", dir / "dst2", true, &error));
+  EXPECT_FALSE(engine::CopyFolder(dir / "src", dir / "src/sub/copy", true, &error));
+  EXPECT_FALSE(engine::CopyFolder(dir / "src", dir / "src", true, &error));
+  EXPECT_FALSE(engine::Exists(dir / "src/sub/copy"));
+  EXPECT_TRUE(engine::CopyFolder(dir / "src", dir / "src-copy", true, &error)) << "a sibling sharing a prefix is fine";
 }
 
 TEST(WriteFileAtomic, ReplacesWholeFilesAndLeavesNoTemporary) {
