@@ -20,6 +20,11 @@ struct CryptologyHelper {
     for (size_t i = kScrambleBegin; i < end; ++i) arr[i] ^= key;
   }
   static uint8_t PacketKey();
+
+  // Script files (".lua.txt"): the bytes at positions 0, 10, 20, ... XOR the scriptFileKey setting,
+  // in place. One operation both ways; the content packer applies the same one.
+  static void LuaFileDecrypt(std::span<uint8_t> bytes);
+  static void LuaFileEncrypt(std::span<uint8_t> bytes);
 };
 
 }  // namespace bingo
