@@ -1,0 +1,20 @@
+// Component and Behaviour for scripts: the base every bound widget and scripted component falls back to.
+#include "engine/Component.h"
+#include "engine/SceneObject.h"
+#include "scripting/bind/EngineHandles.h"
+
+namespace bingo {
+
+void BindComponent(Bindings& b) {
+  using engine::Component;
+  b.Class<Component>("Component")
+      .ReadOnly("gameObject", [](Component& c) -> engine::SceneObject& { return c.Object(); })
+      .ReadOnly("transform", [](Component& c) -> engine::Transform& { return c.GetTransform(); })
+      .ReadOnly("name", [](Component& c) { return c.Object().Name(); })
+      .Property("enabled", [](Component& c) { return c.Enabled(); }, [](Component& c, bool on) { c.SetEnabled(on); })
+      .ReadOnly("isActiveAndEnabled", [](Component& c) { return c.IsActiveAndEnabled(); })
+      .Method("GetTypeName", [](Component& c) { return c.TypeName(); });
+  b.Class<engine::Behaviour, Component>("Behaviour");
+}
+
+}  // namespace bingo
