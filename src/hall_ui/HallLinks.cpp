@@ -1,0 +1,54 @@
+#include "hall_ui/HallLinks.h"
+
+#include "engine/Audio.h"
+#include "engine/Ease.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Tween.h"
+#include "network/NetLobby.h"
+#include "network/UiHooks.h"
+
+namespace bingo::hall_links {
+
+void PlayHallAudio(int channel, const std::string& name, bool loop) {
+  auto root = UiHooks::RootObject();
+  if (!root) return;
+  auto channels = root->GetAll<engine::AudioSource>();
+  if (channel < 0 || channel >= static_cast<int>(channels.size())) {
+    engine::Log::Warning("PlayHallAudio: no audio channel " + std::to_string(channel));
+    return;
+  }
+  auto clip = engine::Resources::Load<engine::AudioClip>("Audio/Hall/" + name);
+  if (!clip) {
+    engine::Log::Warning("PlayHallAudio: no clip Audio/Hall/" + name);
+    return;
+  }
+  auto* source = channels[static_cast<size_t>(channel)];
+  source->clip = clip;
+  source->loop = loop;
+  source->Play();
+}
+
+void UIOpenSwoosher(engine::SceneObject* obj) {
+  if (!obj) return;
+  auto& t = obj->GetTransform();
+  float former = t.LocalScale().x;
+  t.SetLocalScale({0.3f, 0.3f, 0.3f});
+  engine::Tweens::Scale(t, engine::Vector3{former, former, former}, 0.7f).SetEase(engine::Ease::OutElastic, 1.7f);
+}
+
+void PostLocal(int32_t command) {
+  if (!NetLobby::Instance) return;
+  NetLobby::Instance->PushPackage(std::make_shared<Package>(command));
+}
+
+void PushServerInfoToGameWithIdAndPackage(int32_t msgId, const std::shared_ptr<Package>& pack) {
+  if (!pack || msgId != static_cast<int32_t>(PackCommand::SC_GetRankAward)) return;
+  if (!NetLobby::Instance) return;
+  pack->msgid = PackCommand::CC_PushRankAward;
+  pack->mid = static_cast<int32_t>(PackCommand::CC_PushRankAward);
+  pack->m_iPosition = Package::kBodyStart;
+  NetLobby::Instance->PushPackage(pack);
+}
+
+}  // namespace bingo::hall_links

@@ -1,0 +1,118 @@
+#include "support/HallUiWorld.h"
+
+#include "engine/Audio.h"
+#include "engine/Button.h"
+#include "engine/Folders.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "engine/Text.h"
+#include "engine/UiImage.h"
+#include "hall_ui/HallUiTypes.h"
+#include "hall_ui/MidCanvasControl.h"
+#include "hall_ui/TopUI.h"
+#include "network/GameManagerStatics.h"
+#include "network/NetEventHandler.h"
+#include "network/NetLobby.h"
+#include "network/NetToSever.h"
+#include "network/Player.h"
+#include "network/UiHooks.h"
+#include "resources/ABManager.h"
+
+namespace testsupport {
+
+void HallUiWorld::ResetStatics() {
+  bingo::ResetHallUiForTests();
+  bingo::NetLobby::ResetForTests();
+  bingo::NetEventHandler::ResetForTests();
+  bingo::Player::ResetForTests();
+  bingo::GameManagerStatics::ResetForTests();
+  bingo::ABManager::ResetForTests();
+}
+
+void HallUiWorld::SetUp() {
+  UiWorld::SetUp();
+  bingo::RegisterHallUiTypes();
+  savedPersistent_ = engine::Folders::Persistent();
+  persistent = temp->Path() / "persistent";
+  std::filesystem::create_directories(persistent);
+  engine::Folders::SetPersistent(persistent);
+  ResetStatics();
+  BundleBuilder builtin("resources");
+  builtin.Clip("Audio/Hall/Click_effect", 0.2);
+  SetBuiltin(builtin);
+
+  root = engine::SceneObject::Create("GameManager");
+  for (int i = 0; i < 4; ++i) root->Add<engine::AudioSource>();
+  engine::MarkSurvivor(root);
+  bingo::UiHooks::Current().rootObject = root;
+  engine::Audio::ClearPlayLog();
+}
+
+void HallUiWorld::TearDown() {
+  for (int32_t command : listened_)
+    bingo::NetEventHandler::RomoveNetEvent(command, bingo::PackageEventHandler{{this, "heard"}, nullptr});
+  engine::Runtime::Reset();
+  ResetStatics();
+  engine::Folders::SetPersistent(savedPersistent_);
+  UiWorld::TearDown();
+}
+
+bingo::MidCanvasControl* HallUiWorld::MakeMidCanvas() {
+  auto* canvas = MakeCanvas("MidCanvas");
+  auto* bg = MakeImage("blackBg", canvas, {0, 0}, {1920, 1080});
+  bg->Object().SetActive(false);
+  auto* mid = canvas->Add<bingo::MidCanvasControl>();
+  mid->blackBg = &bg->Object();
+  return mid;
+}
+
+bingo::TopUI* HallUiWorld::MakeTopUI() {
+  auto* canvas = MakeCanvas("TopCanvas");
+  auto* panel = MakeRect("UIError", canvas, {0, 300}, {600, 80});
+  auto* errorBg = MakeImage("ErrorBg", panel, {0, 0}, {600, 80});
+  auto* text = MakeRect("ErrorText", &errorBg->Object(), {0, 0}, {580, 60})->Add<engine::Text>();
+  panel->SetActive(false);
+  auto* progress = MakeImage("ProgressBg", canvas, {0, 0}, {1920, 1080});
+  progress->Object().SetActive(false);
+  auto* disconnect = MakeRect("Disconnect", canvas, {0, 0}, {800, 500});
+  auto* quit = MakeButton("Btn_quit", disconnect, {-150, -50}, {200, 80});
+  auto* reconn = MakeButton("Btn_reconn", disconnect, {0, -50}, {200, 80});
+  auto* mid = MakeRect("MidPos", disconnect, {0, -50}, {10, 10});
+  auto* right = MakeRect("RightPos", disconnect, {150, -50}, {10, 10});
+  auto* dialog = disconnect->Add<bingo::UIDisconnect>();
+  dialog->quitBtn = &quit->Object();
+  dialog->recBtn = &reconn->Object();
+  disconnect->SetActive(false);
+
+  auto* top = canvas->Add<bingo::TopUI>();
+  top->error_text = text;
+  top->UIError = panel;
+  top->disconnUI = dialog;
+  top->quiteBtn = &quit->Object();
+  top->reconnBtn = &reconn->Object();
+  top->MidBtnPos = mid;
+  top->RightBtnPos = right;
+  top->progressBg = &progress->Object();
+  return top;
+}
+
+bingo::NetLobby* HallUiWorld::MakeLobby() {
+  auto* o = engine::SceneObject::Create("NetLobby");
+  return o->Add<bingo::NetLobby>();
+}
+
+void HallUiWorld::Listen(int32_t command) {
+  listened_.push_back(command);
+  bingo::NetEventHandler::AddNetEvent(
+      command, bingo::PackageEventHandler{{this, "heard"}, [this](const std::shared_ptr<bingo::Package>& pack) {
+                                            heard.push_back(pack);
+                                            heardFrames.push_back(engine::Time::FrameCount());
+                                          }});
+}
+
+engine::AudioSource* HallUiWorld::Channel(int index) const {
+  auto channels = root->GetAll<engine::AudioSource>();
+  return index >= 0 && index < static_cast<int>(channels.size()) ? channels[static_cast<size_t>(index)] : nullptr;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,59 @@
+// The hall-interface world for tests: the widget world with a persistent data folder of its own, the
+// player state, the handler table, the bundle cache, the root object's statics and the hall-interface
+// singletons and hooks reset before and after, a root object with four audio channels, and builders
+// for the persistent canvases.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/SceneObject.h"
+#include "network/Package.h"
+#include "support/UiWorld.h"
+
+namespace engine {
+class AudioSource;
+class Text;
+}
+
+namespace bingo {
+class MidCanvasControl;
+class NetLobby;
+class NetToSever;
+class TopUI;
+}  // namespace bingo
+
+namespace testsupport {
+
+class HallUiWorld : public UiWorld {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  static void ResetStatics();
+
+  // The pop-up layer: "MidCanvas" with an inactive "blackBg" (an image) under it.
+  bingo::MidCanvasControl* MakeMidCanvas();
+  // The top overlay: toast "UIError/ErrorBg/ErrorText", busy overlay "ProgressBg", and the disconnect
+  // panel "Disconnect" (inactive) with "Btn_quit", "Btn_reconn" (a button) and the anchors "MidPos"
+  // (-0, -50) and "RightPos" (150, -50).
+  bingo::TopUI* MakeTopUI();
+  // A hall connection component, not connected, whose handlers record the local events below.
+  bingo::NetLobby* MakeLobby();
+  // Records every message of the command that the hall connection dispatches.
+  void Listen(int32_t command);
+  // The root object's audio channel.
+  engine::AudioSource* Channel(int index) const;
+
+  std::filesystem::path persistent;
+  engine::SceneObject* root = nullptr;
+  std::vector<std::shared_ptr<bingo::Package>> heard;  // in dispatch order
+  std::vector<int64_t> heardFrames;
+
+ private:
+  std::filesystem::path savedPersistent_;
+  std::vector<int32_t> listened_;
+};
+
+}  // namespace testsupport
