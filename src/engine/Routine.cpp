@@ -29,32 +29,46 @@ void Unlink(RoutineState& s) {
 
 void Finish(RoutineState& s) {
   s.stopped = true;
+  auto& w = World();
+  if (s.slot < w.routineSlots.size() && w.routineSlots[s.slot].state == &s) {
+    RoutineSlot& slot = w.routineSlots[s.slot];
+    if (slot.kind == WaitFor::Kind::EndOfFrame && !slot.stopped) --w.endOfFrameWaiters;
+    slot.stopped = true;
+    slot.leaf = {};
+  }
   s.until = nullptr;
   s.root.Reset();
   Unlink(s);
 }
 
-void Resume(RoutineState& s) {
-  s.running = true;
-  s.leaf.resume();
-  s.running = false;
+bool IsRunning(const RoutineState& s) {
+  for (auto& r : World().runningRoutines)
+    if (r.first == &s) return true;
+  return false;
+}
+
+inline void Resume(WorldData& w, RoutineState* s, size_t index) {
+  w.runningRoutines.emplace_back(s, index);
+  w.routineSlots[index].leaf.resume();
+  w.runningRoutines.pop_back();
+  const RoutineSlot& slot = w.routineSlots[index];
   // A routine that stopped itself, or whose owner went away during the step, is freed here, at its
   // suspension, never resumed again.
-  if (s.stopped) {
-    Finish(s);
+  if (slot.stopRequested) {
+    Finish(*s);
     return;
   }
-  auto h = s.root.GetHandle();
-  if (h.done()) {
-    if (h.promise().error) LogRoutineError(s.owner, h.promise().error);
-    Finish(s);
+  if (slot.finished) {
+    auto h = s->root.GetHandle();
+    if (h && h.promise().error) LogRoutineError(s->owner, h.promise().error);
+    Finish(*s);
   }
 }
 
 Routine RunStepObject(std::unique_ptr<RoutineStep> step) {
   for (;;) {
     WaitFor w = step->Next();
-    if (w.kind == WaitFor::Kind::Done) co_return;
+    if (w.kind == WaitKind::Done) co_return;
     co_await std::move(w);
   }
 }
@@ -63,23 +77,41 @@ Routine RunStepObject(std::unique_ptr<RoutineStep> step) {
 
 namespace detail {
 
-void SetWait(RoutineState* s, std::coroutine_handle<> leaf, WaitFor wait) {
+void SetWait(RoutineState* s, std::coroutine_handle<> leaf, WaitFor&& wait) {
+  if (wait.until) {
+    auto& w = World();
+    (w.runningRoutines.empty() ? s : w.runningRoutines.back().first)->until = std::move(wait.until);
+  }
+  SetWait(s, leaf, WaitSpec{wait.kind, wait.seconds});
+}
+
+void SetWait(RoutineState* s, std::coroutine_handle<> leaf, WaitSpec wait) {
   auto& w = World();
-  s->leaf = leaf;
-  s->kind = wait.kind;
-  s->length = wait.seconds;
-  s->until = std::move(wait.until);
-  s->start = wait.kind == WaitFor::Kind::Scaled ? w.scaledNow : static_cast<double>(w.unscaledMicros) / 1e6;
+  // The suspending coroutine belongs to the innermost step in progress.
+  size_t index = w.runningRoutines.empty() ? s->slot : w.runningRoutines.back().second;
+  RoutineSlot& slot = w.routineSlots[index];
+  slot.leaf = leaf;
+  if (slot.kind == WaitFor::Kind::EndOfFrame) --w.endOfFrameWaiters;
+  slot.kind = wait.kind;
   int64_t thisFrame = w.frame, next = w.frame + 1;
   switch (wait.kind) {
     case WaitFor::Kind::NextFrame:
-      s->eligibleFrame = next;
+      slot.eligibleFrame = next;
       break;
     case WaitFor::Kind::EndOfFrame:
-      s->eligibleFrame = w.inFrame && w.phase < FramePhase::EndOfFrame ? thisFrame : next;
+      ++w.endOfFrameWaiters;
+      slot.eligibleFrame = w.inFrame && w.phase < FramePhase::EndOfFrame ? thisFrame : next;
+      break;
+    case WaitFor::Kind::Scaled:
+      slot.due = w.scaledNow + wait.seconds - kTolerance;
+      slot.eligibleFrame = w.inFrame && w.phase < FramePhase::Routines ? thisFrame : next;
+      break;
+    case WaitFor::Kind::Unscaled:
+      slot.due = static_cast<double>(w.unscaledMicros) / 1e6 + wait.seconds - kTolerance;
+      slot.eligibleFrame = w.inFrame && w.phase < FramePhase::Routines ? thisFrame : next;
       break;
     default:
-      s->eligibleFrame = w.inFrame && w.phase < FramePhase::Routines ? thisFrame : next;
+      slot.eligibleFrame = w.inFrame && w.phase < FramePhase::Routines ? thisFrame : next;
       break;
   }
 }
@@ -90,16 +122,20 @@ std::coroutine_handle<> Routine::SubAwaiter::await_suspend(Handle parent) {
   auto ch = child.handle_;
   ch.promise().state = parent.promise().state;
   ch.promise().continuation = parent;
-  parent.promise().state->leaf = ch;
+  auto& w = World();
+  if (!w.runningRoutines.empty()) w.routineSlots[w.runningRoutines.back().second].leaf = ch;
   return ch;
 }
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   auto cont = h.promise().continuation;
+  auto& w = World();
+  RoutineSlot* slot = w.runningRoutines.empty() ? nullptr : &w.routineSlots[w.runningRoutines.back().second];
   if (cont) {
-    h.promise().state->leaf = cont;
+    if (slot) slot->leaf = cont;
     return cont;
   }
+  if (slot) slot->finished = true;
   return std::noop_coroutine();
 }
 
@@ -111,7 +147,12 @@ bool RoutineHandle::IsRunning() const {
 void StopRoutineState(RoutineState& s) {
   if (s.stopped && !s.root.Valid()) return;
   s.stopped = true;
-  if (s.running) return;  // freed when its current step suspends
+  if (IsRunning(s)) {
+    // Freed when its current step suspends.
+    auto& w = World();
+    if (s.slot < w.routineSlots.size() && w.routineSlots[s.slot].state == &s) w.routineSlots[s.slot].stopRequested = true;
+    return;
+  }
   Finish(s);
 }
 
@@ -123,52 +164,80 @@ void StopRoutinesOf(Component& c) {
   for (auto& s : taken) StopRoutineState(*s);
 }
 
+void FreezeRoutinesOf(Component& c) {
+  auto& w = World();
+  for (auto& s : WorldAccess::RoutinesOf(c))
+    if (s->slot < w.routineSlots.size() && w.routineSlots[s->slot].state == s.get())
+      w.routineSlots[s->slot].ownerMarked = true;
+}
+
 void ClearRoutines() {
   auto& w = World();
   auto all = std::move(w.routines);
   w.routines.clear();
   for (auto& s : all) StopRoutineState(*s);
+  w.routineSlots.clear();
+  w.endOfFrameWaiters = 0;
+  w.runningRoutines.clear();
 }
 
 void StepRoutines(bool endOfFrame) {
   auto& w = World();
+  if (endOfFrame && w.endOfFrameWaiters == 0) return;
   const double scaledNow = w.scaledNow;
   const double unscaledNow = static_cast<double>(w.unscaledMicros) / 1e6;
-  size_t n = w.routines.size();
+  const int64_t frame = w.frame;
+  size_t n = w.routineSlots.size();
   bool anyStopped = false;
   for (size_t i = 0; i < n; ++i) {
-    RoutineState* s = w.routines[i].get();
-    if (s->stopped) {
+    const RoutineSlot& slot = w.routineSlots[i];
+    if (slot.stopped) {
       anyStopped = true;
       continue;
     }
-    if ((s->kind == WaitFor::Kind::EndOfFrame) != endOfFrame || s->eligibleFrame > w.frame) continue;
-    if (s->owner->IsMarkedForDestroy()) continue;
+    if (slot.ownerMarked || slot.eligibleFrame > frame || (slot.kind == WaitFor::Kind::EndOfFrame) != endOfFrame) continue;
     bool ready = false;
-    switch (s->kind) {
+    RoutineState* s = slot.state;
+    switch (slot.kind) {
       case WaitFor::Kind::NextFrame:
       case WaitFor::Kind::EndOfFrame:
       case WaitFor::Kind::Done:
         ready = true;
         break;
       case WaitFor::Kind::Scaled:
-        ready = scaledNow - s->start >= s->length - kTolerance;
+        ready = scaledNow >= slot.due;
         break;
       case WaitFor::Kind::Unscaled:
-        ready = unscaledNow - s->start >= s->length - kTolerance;
+        ready = unscaledNow >= slot.due;
         break;
       case WaitFor::Kind::Until:
         Guarded(s->owner, "routine wait", [&] { ready = !s->until || s->until(); });
         break;
     }
-    if (ready) {
-      Resume(*s);
-      if (s->stopped) anyStopped = true;
+    if (!ready) continue;
+    if (slot.kind == WaitFor::Kind::EndOfFrame) {
+      --w.endOfFrameWaiters;
+      w.routineSlots[i].kind = WaitFor::Kind::NextFrame;
+    } else if (slot.kind == WaitFor::Kind::Until) {
+      s->until = nullptr;
     }
+    Resume(w, s, i);  // may append slots: `slot` is not used past this point
+    if (w.routineSlots[i].stopped) anyStopped = true;
   }
-  if (anyStopped)
-    w.routines.erase(std::remove_if(w.routines.begin(), w.routines.end(), [](auto& p) { return p->stopped; }),
-                     w.routines.end());
+  if (anyStopped) {
+    size_t out = 0;
+    for (size_t i = 0; i < w.routineSlots.size(); ++i) {
+      if (w.routineSlots[i].stopped) continue;
+      if (out != i) {
+        w.routineSlots[out] = w.routineSlots[i];
+        w.routines[out] = std::move(w.routines[i]);
+      }
+      w.routineSlots[out].state->slot = out;
+      ++out;
+    }
+    w.routineSlots.resize(out);
+    w.routines.resize(out);
+  }
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
@@ -184,10 +253,15 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   s->ownerToken = Token();
   s->root = std::move(routine);
   s->root.GetHandle().promise().state = s.get();
-  s->leaf = s->root.GetHandle();
+  auto& w = World();
+  s->slot = w.routineSlots.size();
+  RoutineSlot slot;
+  slot.state = s.get();
+  slot.leaf = s->root.GetHandle();
+  w.routineSlots.push_back(slot);
+  w.routines.push_back(s);
   routines_.push_back(s);
-  World().routines.push_back(s);
-  Resume(*s);
+  Resume(w, s.get(), s->slot);
   return RoutineHandle(s);
 }
 

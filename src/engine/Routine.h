@@ -16,20 +16,32 @@ class Component;
 struct RoutineState;
 
 // What a suspended routine waits for. Also the answer of a RoutineStep.
+enum class WaitKind { Done, NextFrame, EndOfFrame, Scaled, Unscaled, Until };
+
+// A plain wait (frames or seconds): what Wait, NextFrame and friends return. Trivially copied, so
+// the common co_await costs no allocation and no type erasure.
+struct WaitSpec {
+  WaitKind kind = WaitKind::NextFrame;
+  double seconds = 0;
+};
+
 struct WaitFor {
-  enum class Kind { Done, NextFrame, EndOfFrame, Scaled, Unscaled, Until };
+  using Kind = WaitKind;
   Kind kind = Kind::NextFrame;
   double seconds = 0;
   std::function<bool()> until;
 
-  static WaitFor Finished() { return {Kind::Done, 0, {}}; }
+  WaitFor() = default;
+  WaitFor(Kind k, double s = 0, std::function<bool()> u = {}) : kind(k), seconds(s), until(std::move(u)) {}
+  WaitFor(WaitSpec w) : kind(w.kind), seconds(w.seconds) {}
+  static WaitFor Finished() { return {Kind::Done}; }
 };
 
-inline WaitFor Wait(double seconds) { return {WaitFor::Kind::Scaled, seconds, {}}; }
-inline WaitFor WaitUnscaled(double seconds) { return {WaitFor::Kind::Unscaled, seconds, {}}; }
-inline WaitFor NextFrame() { return {WaitFor::Kind::NextFrame, 0, {}}; }
-inline WaitFor EndOfFrame() { return {WaitFor::Kind::EndOfFrame, 0, {}}; }
-inline WaitFor WaitUntil(std::function<bool()> condition) { return {WaitFor::Kind::Until, 0, std::move(condition)}; }
+inline WaitSpec Wait(double seconds) { return {WaitKind::Scaled, seconds}; }
+inline WaitSpec WaitUnscaled(double seconds) { return {WaitKind::Unscaled, seconds}; }
+inline WaitSpec NextFrame() { return {WaitKind::NextFrame, 0}; }
+inline WaitSpec EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
+inline WaitFor WaitUntil(std::function<bool()> condition) { return {WaitKind::Until, 0, std::move(condition)}; }
 
 template <class T>
 concept HasIsDone = requires(const T& t) {
@@ -37,7 +49,8 @@ concept HasIsDone = requires(const T& t) {
 };
 
 namespace detail {
-void SetWait(RoutineState* state, std::coroutine_handle<> leaf, WaitFor wait);
+void SetWait(RoutineState* state, std::coroutine_handle<> leaf, WaitFor&& wait);
+void SetWait(RoutineState* state, std::coroutine_handle<> leaf, WaitSpec wait);
 }
 
 class Routine {
@@ -51,6 +64,16 @@ class Routine {
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
       detail::SetWait(h.promise().state, h, std::move(wait));
+    }
+    void await_resume() const noexcept {}
+  };
+
+  struct SpecAwaiter {
+    WaitSpec wait;
+    bool await_ready() const noexcept { return wait.kind == WaitKind::Done; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+      detail::SetWait(h.promise().state, h, wait);
     }
     void await_resume() const noexcept {}
   };
@@ -75,6 +98,7 @@ class Routine {
     void unhandled_exception() noexcept { error = std::current_exception(); }
 
     WaitAwaiter await_transform(WaitFor w) { return {std::move(w)}; }
+    SpecAwaiter await_transform(WaitSpec w) { return {w}; }
     SubAwaiter await_transform(Routine&& r);
     // Anything that reports IsDone(): web requests, scene loads, bundle loads. A finished operation
     // does not suspend; otherwise it is polled in each routine phase.

@@ -155,9 +155,11 @@ void RunVirtualFrame() {
 
 }  // namespace
 
-WorldData& World() {
-  static WorldData* data = new WorldData();  // objects may be freed by static destructors of tests
-  return *data;
+WorldData* g_world = nullptr;
+
+WorldData& CreateWorld() {
+  if (!g_world) g_world = new WorldData();
+  return *g_world;
 }
 
 void LogComponentException(Component* c, std::string_view step, std::string_view what) {
@@ -192,7 +194,9 @@ void WorldAccess::RunUpdates() {
   const size_t n = w.updateList.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = w.updateList[i];
-    if (!b || !b->started_ || !b->enabled_ || b->marked_ || !b->object_->activeInHierarchy_) continue;
+    // enableNotified_ is set exactly while the behaviour is enabled on an object active in the
+    // hierarchy, so the check stays inside the component.
+    if (!b || !b->enableNotified_ || !b->started_ || b->marked_) continue;
     Guarded(b, "OnFrame", [b] { b->OnFrame(); });
   }
 }

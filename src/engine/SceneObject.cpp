@@ -134,16 +134,21 @@ void WorldAccess::Deactivate(SceneObject& o) {
   for (size_t i = 0; i < o.children_.size(); ++i) Deactivate(*o.children_[i]);
 }
 
+void WorldAccess::MarkComponent(Component& c) {
+  c.marked_ = true;
+  if (!c.routines_.empty()) FreezeRoutinesOf(c);
+}
+
 void WorldAccess::MarkTree(SceneObject& o) {
   o.marked_ = true;
-  for (auto& c : o.components_) c->marked_ = true;
+  for (auto& c : o.components_) MarkComponent(*c);
   for (auto& child : o.children_) MarkTree(*child);
 }
 
 void WorldAccess::RunDestroySteps(SceneObject& o) {
   for (size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
-    c.marked_ = true;
+    MarkComponent(c);
     if (c.enableNotified_) DisableComponent(c);
     if (c.created_ && c.inWorld_) Guarded(&c, "OnDestroy", [&] { c.OnDestroy(); });
     StopRoutinesOf(c);
@@ -176,7 +181,7 @@ void WorldAccess::FreeObject(SceneObject& o) {
 }
 
 void WorldAccess::DestroyComponentNow(Component& c) {
-  c.marked_ = true;
+  MarkComponent(c);
   if (c.enableNotified_) DisableComponent(c);
   if (c.created_ && c.inWorld_) Guarded(&c, "OnDestroy", [&] { c.OnDestroy(); });
   StopRoutinesOf(c);

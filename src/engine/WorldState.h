@@ -19,18 +19,28 @@
 
 namespace engine {
 
+// A started routine. The frame loop's hot path reads only its RoutineSlot and the coroutine frame.
 struct RoutineState {
   Component* owner = nullptr;
   std::shared_ptr<LifeToken> ownerToken;
   Routine root;
-  std::coroutine_handle<> leaf;
-  WaitFor::Kind kind = WaitFor::Kind::NextFrame;
-  double start = 0;
-  double length = 0;
   std::function<bool()> until;
-  int64_t eligibleFrame = 0;
-  bool running = false;
+  size_t slot = 0;  // index into WorldData::routineSlots
   bool stopped = false;
+};
+
+// What the routine phase checks, kept in one compact array so that a frame's scan touches no
+// coroutine state until a routine is due.
+struct RoutineSlot {
+  RoutineState* state = nullptr;
+  std::coroutine_handle<> leaf;  // the innermost coroutine, resumed next
+  int64_t eligibleFrame = 0;
+  double due = 0;  // scaled or unscaled seconds, tolerance already taken off
+  WaitFor::Kind kind = WaitFor::Kind::NextFrame;
+  bool stopped = false;
+  bool ownerMarked = false;    // the owner is marked for destruction: no more steps
+  bool stopRequested = false;  // stopped during its own step: freed when the step suspends
+  bool finished = false;       // the root coroutine ran to its end
 };
 
 struct DelayedCall {
@@ -62,7 +72,10 @@ struct WorldData {
   std::vector<Component*> live;  // creation order
   size_t liveHoles = 0;
   std::vector<Ref<Component>> startQueue;
-  std::vector<std::shared_ptr<RoutineState>> routines;
+  std::vector<std::shared_ptr<RoutineState>> routines;  // same order as routineSlots
+  std::vector<RoutineSlot> routineSlots;
+  size_t endOfFrameWaiters = 0;
+  std::vector<std::pair<RoutineState*, size_t>> runningRoutines;  // steps in progress, innermost last
   std::vector<DelayedCall> delayed;
   std::vector<std::shared_ptr<LifeToken>> destroyQueue;
 
@@ -92,7 +105,10 @@ struct WorldData {
   int nextHookId = 1;
 };
 
-WorldData& World();
+extern WorldData* g_world;
+WorldData& CreateWorld();
+// Never destroyed: objects may still be freed by static destructors at exit.
+inline WorldData& World() { return g_world ? *g_world : CreateWorld(); }
 
 // Operations on the private state of objects and components.
 struct WorldAccess {
@@ -120,7 +136,7 @@ struct WorldAccess {
   static void SetActiveInHierarchy(SceneObject& o, bool a) { o.activeInHierarchy_ = a; }
   static void SetActiveSelf(SceneObject& o, bool a) { o.activeSelf_ = a; }
   static std::vector<std::unique_ptr<SceneObject>>& Children(SceneObject& o) { return o.children_; }
-  static void MarkComponent(Component& c) { c.marked_ = true; }
+  static void MarkComponent(Component& c);
   static void SetEnabledRaw(Component& c, bool e) { c.enabled_ = e; }
   static void AppendComponent(SceneObject& o, std::unique_ptr<Component> c) {
     c->object_ = &o;
@@ -132,6 +148,7 @@ struct WorldAccess {
   static void ForEachNoticeTarget(const std::function<void(Component&)>& fn);
   static void SetInWorldFlag(SceneObject& o, bool w) { o.inWorld_ = w; }
   static bool Started(const Component& c) { return c.started_; }
+  static bool Marked(const Component& c) { return c.marked_; }
   static void SetStarted(Component& c) { c.started_ = true; }
   static bool Created(const Component& c) { return c.created_; }
   static std::vector<std::shared_ptr<RoutineState>>& RoutinesOf(Component& c) { return c.routines_; }
@@ -154,6 +171,8 @@ void Guarded(Component* c, const char* step, F&& fn) {
 void StepRoutines(bool endOfFrame);
 void StopRoutineState(RoutineState& s);
 void StopRoutinesOf(Component& c);
+// The owner was marked for destruction: its routines take no further step.
+void FreezeRoutinesOf(Component& c);
 void ClearRoutines();
 // Scene switch at the end of the frame (Scenes.cpp).
 void ProcessSceneRequests();
