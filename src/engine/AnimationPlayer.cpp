@@ -309,7 +309,7 @@ void AnimationPlayer::Advance(double dt) {
   for (const auto& t : controller_->transitions) {
     if (!t.from.empty() && t.from != current_) continue;
     if (t.from.empty() && t.to == current_) continue;
-    if (t.atEnd && (!st || time_ < st->length)) continue;
+    if (t.atEnd && (!st || time_ < st->length - 1e-6)) continue;
     if (!std::all_of(t.conditions.begin(), t.conditions.end(), [&](const AnimCondition& c) { return Holds(c); }))
       continue;
     for (const auto& c : t.conditions)
@@ -327,14 +327,16 @@ void AnimationPlayer::Advance(double dt) {
   const double next = prev + dt;
   const bool fresh = fresh_;
   fresh_ = false;
-  auto due = [&](double at) { return (at > prev || (fresh && at == prev)) && at <= next; };
+  // Frame deltas are rounded to whole microseconds, so times within one of an event count as reached.
+  constexpr double kEps = 1e-6;
+  auto due = [&](double at) { return (fresh ? at >= prev - kEps : at > prev + kEps) && at <= next + kEps; };
   // An event may disable or destroy the player, or move it to another state: stop firing then.
   auto stillHere = [&] { return self && IsActiveAndEnabled() && current_ == state && !fresh_; };
 
   if (st->loop && st->length > 0) {
     time_ = next;
-    int first = static_cast<int>(std::floor(prev / st->length));
-    int last = static_cast<int>(std::floor(next / st->length));
+    int first = static_cast<int>(std::floor((prev - kEps) / st->length));
+    int last = static_cast<int>(std::floor((next + kEps) / st->length));
     last = std::min(last, first + kMaxLoopsPerStep);
     for (int k = first; k <= last; ++k)
       for (const auto& e : st->events) {

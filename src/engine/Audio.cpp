@@ -75,9 +75,9 @@ void AudioSource::Advance(double dt) {
   if (!IsActiveAndEnabled()) return;
   time_ += dt;
   double len = clip->length;
-  if (time_ < len) return;
+  if (time_ < len - 1e-6) return;  // deltas are whole microseconds
   if (loop && len > 0) {
-    time_ = std::fmod(time_, len);
+    time_ = std::max(0.0, time_ - len * std::floor((time_ + 1e-6) / len));
   } else {
     playing_ = false;
     time_ = 0;

@@ -14,6 +14,8 @@ namespace engine {
 namespace tweening {
 namespace {
 
+constexpr double kTimeEpsilon = 1e-6;
+
 struct Manager {
   std::vector<std::shared_ptr<Node>> nodes;  // top level, creation order
   TweenLogLevel logLevel = TweenLogLevel::Default;
@@ -218,7 +220,8 @@ void Node::MoveTo(double newPosition, bool callbacks) {
   if (newPosition < 0) newPosition = 0;
   const double full = FullDuration();
   const bool zero = duration <= 0;
-  const bool ends = zero || newPosition >= full;
+  // Frame deltas are rounded to whole microseconds: within one of the end counts as the end.
+  const bool ends = zero || newPosition >= full - kTimeEpsilon;
   const int lastLoop = zero ? 0 : (loops < 0 ? -1 : loops - 1);
 
   if (newPosition < position) {
@@ -231,7 +234,7 @@ void Node::MoveTo(double newPosition, bool callbacks) {
     return;
   }
 
-  int target = ends ? lastLoop : static_cast<int>(std::floor(newPosition / duration));
+  int target = ends ? lastLoop : static_cast<int>(std::floor((newPosition + kTimeEpsilon) / duration));
   // Loops finished on the way: each ends exactly, once.
   for (int k = completedLoops; k < target; ++k) {
     ApplyLoop(k, duration, callbacks);

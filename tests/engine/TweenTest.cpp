@@ -8,7 +8,9 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
+#include "engine/CanvasGroup.h"
 #include "engine/Text.h"
+#include "engine/UiImage.h"
 #include "engine/Tween.h"
 #include "support/EngineWorld.h"
 
@@ -335,6 +337,41 @@ TEST_F(TweenTest, TypeShortcutWritesTheTextWidget) {
   EXPECT_EQ(text->GetText(), "<color=red>Nld text here");
   Runtime::RunFor(0.3);
   EXPECT_EQ(text->GetText(), "<color=red>New</color>");
+}
+
+TEST_F(TweenTest, WidgetShortcutsReachTheirEndValues) {
+  auto* image = SceneObject::Create("Img", obj, true)->Add<engine::Image>();
+  auto* text = SceneObject::Create("Label", obj, true)->Add<engine::Text>();
+  auto* group = obj->Add<engine::CanvasGroup>();
+  image->SetFillAmount(0);
+  struct Case {
+    const char* what;
+    std::function<Tween()> make;
+    std::function<float()> read;
+    float half, end;
+  };
+  const Case cases[] = {
+      {"image fade", [&] { return Tweens::Fade(*image, 0.0f, 1.0f); }, [&] { return image->Alpha(); }, 0.5f, 0},
+      {"text fade", [&] { return Tweens::Fade(*text, 0.5f, 1.0f); }, [&] { return text->Alpha(); }, 0.75f, 0.5f},
+      {"group fade", [&] { return Tweens::Fade(*group, 0.0f, 1.0f); }, [&] { return group->alpha; }, 0.5f, 0},
+      {"colour", [&] { return Tweens::Color(*image, engine::Color(0, 0.5f, 1, 1), 1.0f); },
+       [&] { return image->GetColor().g; }, 0.75f, 0.5f},
+      {"fill", [&] { return Tweens::Fill(*image, 1.0f, 1.0f); }, [&] { return image->FillAmount(); }, 0.5f, 1},
+  };
+  for (const auto& c : cases) {
+    Tween t = c.make().SetEase(Ease::Linear);
+    Runtime::RunFrames(15);
+    EXPECT_NEAR(c.read(), c.half, 1e-4f) << c.what;
+    Runtime::RunFrames(15);
+    EXPECT_EQ(c.read(), c.end) << c.what;  // exact at completion, a fill of exactly 1 included
+    EXPECT_FALSE(t.IsActive()) << c.what;
+  }
+  // Killing by a widget target leaves the transform's tweens alone.
+  Tween move = Tweens::MoveLocal(T(), {1, 0, 0}, 1.0f);
+  Tween fade = Tweens::Fade(*image, 1.0f, 1.0f);
+  EXPECT_EQ(Tweens::KillTarget(image), 1);
+  EXPECT_FALSE(fade.IsActive());
+  EXPECT_TRUE(move.IsActive());
 }
 
 TEST_F(TweenTest, NumberRollInAKeptSequenceReplays) {
