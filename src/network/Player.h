@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/MathTypes.h"
+#include "network/PlayerOperations.h"
 
 namespace engine {
 class Sprite;
@@ -40,7 +41,8 @@ struct Room {
   static void ResetForTests();
 };
 
-struct Player {
+// The script-facing operations are Player's own names (Player::AddPic, ...).
+struct Player : PlayerOperations {
   // Identity and login.
   static inline int64_t pid = -1;
   static inline std::string name;

@@ -20,7 +20,7 @@
 namespace {
 
 using namespace bingo;
-using Ops = PlayerOperations;
+using Ops = Player;  // the operations are reached under Player's names
 
 class PlayerOperationsTest : public testsupport::TableFixture {
  protected:
