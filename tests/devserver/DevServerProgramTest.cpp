@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -50,11 +51,15 @@ struct Program {
     kill(pid, signal);
     return Wait();
   }
+  // The exit code, or -1 when the program did not exit by itself (ended by a signal).
   int Wait() {
     int status = 0;
-    waitpid(pid, &status, 0);
+    pid_t r;
+    do {
+      r = waitpid(pid, &status, 0);
+    } while (r < 0 && errno == EINTR);
     pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   ~Program() {
     if (pid > 0) Stop(SIGKILL);
@@ -83,6 +88,19 @@ TEST(DevServerProgram, ServesWithTheSettingsKeyAndExitsCleanlyOnSignals) {
     }
     engine::Settings::Current().packetKey = saved;
     EXPECT_EQ(program.Stop(signal), 0);
+  }
+}
+
+// A caller may stop the program the moment it has read the port line; the signal must still end it
+// through its clean exit.
+TEST(DevServerProgram, StoppedRightAfterThePortLineExitsCleanly) {
+  for (int round = 0; round < 10; ++round) {
+    for (int signal : {SIGTERM, SIGINT}) {
+      Program program;
+      ASSERT_TRUE(program.Start({"--hall-port", "0"}));
+      ASSERT_EQ(program.Line().rfind("hall 127.0.0.1:", 0), 0u);
+      EXPECT_EQ(program.Stop(signal), 0) << "signal " << signal << ", round " << round;
+    }
   }
 }
 

@@ -108,6 +108,12 @@ int main(int argc, char** argv) {
   options.packetKey = static_cast<uint8_t>(settings.packetKey & 0xFF);
   options.accountsPath = accountsPath;
   options.log = [](const std::string& line) { std::fprintf(stderr, "[hall] %s\n", line.c_str()); };
+  // The handlers are in place before the port line goes out: a caller that stops us as soon as it has
+  // read the line must get the clean exit, not the default action of the signal.
+  asio::io_context io;
+  asio::signal_set signals(io, SIGINT, SIGTERM);
+  signals.async_wait([&](std::error_code, int) { io.stop(); });
+
   devserver::HallServer server(options);
   std::string error;
   if (!server.Start(&error)) {
@@ -116,7 +122,6 @@ int main(int argc, char** argv) {
   }
   std::cout << "hall 127.0.0.1:" << server.Port() << std::endl;
 
-  asio::io_context io;
   tcp::acceptor control(io);
   if (controlPort >= 0) {
     std::error_code ec;
@@ -139,8 +144,6 @@ int main(int argc, char** argv) {
   in.assign(::dup(STDIN_FILENO), stdinError);  // a plain file or /dev/null cannot be watched: no stdin control
   if (!stdinError) ReadStdin(in, inBuffer, server);
 
-  asio::signal_set signals(io, SIGINT, SIGTERM);
-  signals.async_wait([&](std::error_code, int) { io.stop(); });
   io.run();
   server.Stop();
   return 0;
