@@ -5,9 +5,10 @@
 namespace engine {
 namespace {
 uint64_t g_nextId = 1;
+// Never destroyed: assets held by static caches free their objects during exit.
 std::unordered_map<uint64_t, Identity*>& Registry() {
-  static std::unordered_map<uint64_t, Identity*> map;
-  return map;
+  static auto* map = new std::unordered_map<uint64_t, Identity*>();
+  return *map;
 }
 }  // namespace
 

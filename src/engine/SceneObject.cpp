@@ -278,8 +278,8 @@ bool Component::IsActiveAndEnabled() const {
 
 std::string Component::TypeName() const {
   if (const ClassInfo* info = ComponentRegistry::Instance().FindByType(typeid(*this))) return info->name;
-  static std::unordered_map<std::type_index, std::string> cache;
-  auto [it, fresh] = cache.try_emplace(typeid(*this));
+  static auto* cache = new std::unordered_map<std::type_index, std::string>();
+  auto [it, fresh] = cache->try_emplace(typeid(*this));
   if (fresh) it->second = Demangle(typeid(*this).name());
   return it->second;
 }

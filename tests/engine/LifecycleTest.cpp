@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -292,6 +293,26 @@ TEST_F(ExceptionsInTheLoop, DeadRefDereferenceIsLoggedWithThePath) {
   Runtime::RunFrames(2);
   EXPECT_EQ(log.Count("RecordingBehaviour.OnFrame on \"user\""), 2);
   EXPECT_EQ(log.Count("destroyed object"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+using MainThreadOnly = testsupport::EngineWorld;
+
+TEST_F(MainThreadOnly, TreeChangesOffTheMainThreadAbortInDebugBuilds) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the check is compiled into debug builds only";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        std::thread t([] { engine::SceneObject::Create("off"); });
+        t.join();
+      },
+      "");
+#endif
 }
 
 }  // namespace

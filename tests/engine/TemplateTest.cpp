@@ -43,12 +43,18 @@ class Holder : public engine::Component {
   std::shared_ptr<engine::TextAsset> text;
   bool sawTargetAtCreate = false;
   void OnCreate() override { sawTargetAtCreate = static_cast<bool>(target); }
+  void AddCount(int n) { count += n; }
+  void Rename(std::string t) { title = std::move(t); }
+  void Scale(float f) { speed *= f; }
 };
+
+class DerivedRecorder : public RecordingBehaviour {};
 
 void RegisterHolder() {
   static std::once_flag once;
   std::call_once(once, [] {
     auto& reg = engine::ComponentRegistry::Instance();
+    reg.Register<DerivedRecorder>("DerivedRecorder", "RecordingBehaviour");
     reg.RegisterEnum<Mode>({{"Idle", 0}, {"Running", 1}, {"Done", 2}});
     reg.RegisterRecord<Injection>("Injection").Field("name", &Injection::name).Field("value", &Injection::value);
     reg.Register<Holder>("Holder")
@@ -62,7 +68,10 @@ void RegisterHolder() {
         .Field("mode", &Holder::mode)
         .Field("list", &Holder::list)
         .Field("injections", &Holder::injections)
-        .Field("text", &Holder::text);
+        .Field("text", &Holder::text)
+        .Operation("AddCount", &Holder::AddCount)
+        .Operation("Rename", &Holder::Rename)
+        .Operation("Scale", &Holder::Scale);
   });
 }
 
@@ -235,6 +244,20 @@ TEST_F(Templates, RegistryServesAddByNameFieldsAndOperations) {
   EXPECT_EQ(o->AddByName("NoSuchWidget"), nullptr);
   EXPECT_TRUE(log.Contains("unknown component type \"NoSuchWidget\""));
   EXPECT_THROW(reg.Register<Holder>("Holder"), std::logic_error);
+  // Named operations with one argument, as animation events call them.
+  auto* h = static_cast<Holder*>(c);
+  EXPECT_TRUE(h->InvokeNamed("AddCount", 5));
+  EXPECT_TRUE(h->InvokeNamed("Rename", std::string_view("renamed")));
+  EXPECT_TRUE(h->InvokeNamed("Scale", 2.0f));
+  EXPECT_EQ(h->count, 12);
+  EXPECT_EQ(h->title, "renamed");
+  EXPECT_EQ(h->speed, 3.0f);
+  // The lookup follows the base chain: "enabled" lives on Component, "Mark" only on its own class.
+  EXPECT_FALSE(h->InvokeNamed("Mark"));
+  auto* derived = o->Add<DerivedRecorder>();
+  derived->label = "derived";
+  EXPECT_TRUE(derived->InvokeNamed("Mark"));
+  EXPECT_EQ(journal.Of("derived"), (std::vector<std::string>{"Mark@0"}));
   // Recording behaviours inherit the base chain: Behaviour, then Component.
   const auto* info = reg.Find("RecordingBehaviour");
   ASSERT_NE(info, nullptr);
