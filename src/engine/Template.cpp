@@ -388,6 +388,7 @@ std::unique_ptr<SceneObject> BuildTemplateTree(const Json& tree, const std::weak
   auto root = BuildNode(tree, ctx, "");
   ctx.roots.push_back(root.get());
   ApplyFields(ctx);
+  WorldAccess::RefreshActivity(*root, root->ActiveInHierarchy());  // flags only: not in the world
   return root;
 }
 

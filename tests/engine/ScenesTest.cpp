@@ -11,6 +11,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
 #include "engine/Scenes.h"
+#include "engine/Template.h"
 #include "engine/TreeDump.h"
 #include "support/EngineWorld.h"
 
@@ -262,6 +263,41 @@ TEST(TreeDumpNumber, AtMostThreeDecimalsNoTrailingZeros) {
   const std::pair<double, const char*> cases[] = {
       {1.0, "1"}, {0.1234, "0.123"}, {2.5, "2.5"}, {-0.0001, "0"}, {1234.5678, "1234.568"}, {-3.1, "-3.1"}, {100, "100"}};
   for (auto& [v, text] : cases) EXPECT_EQ(engine::TreeDump::Number(v), text) << v;
+}
+
+}  // namespace
+
+namespace {
+
+// The whole road a newcomer takes: write a scene and a template, pack them, load, run, read the dump.
+TEST_F(TreeDumpText, SceneAndTemplateFromABundleEndToEnd) {
+  RegisterDumpComponents();
+  json scene = json::parse(R"({"scene": "Shop", "roots": [
+    {"name": "Canvas", "components": [{"type": "DumpLabel", "fields": {"text": "Shop"}}],
+     "children": [{"name": "List"}]}]})");
+  json item = json::parse(R"({"name": "Item", "children": [
+    {"name": "Price", "components": [{"type": "DumpLabel", "fields": {"text": "100"}}]}]})");
+  auto path = WriteBundle(testsupport::BundleBuilder("shop").AddScene("Shop", scene).AddTemplate("Item", item),
+                          "shop.respak");
+  auto bundle = engine::Bundle::Open(path);
+  ASSERT_NE(bundle, nullptr);
+  ASSERT_TRUE(Scenes::Load("Shop"));
+  Runtime::RunFrames(1);
+  auto tmpl = bundle->Load<engine::TemplateAsset>("Item");
+  ASSERT_NE(tmpl, nullptr);
+  auto* list = SceneObject::FindGlobal("Canvas/List");
+  for (int i = 0; i < 2; ++i) engine::Clone(tmpl, list);
+  list->Child(1)->SetName("Item2");
+  Runtime::RunFrames(1);
+  EXPECT_EQ(engine::TreeDump::Text(),
+            "scene \"Shop\"\n"
+            "  Canvas \"Shop\"\n"
+            "    List\n"
+            "      Item(Clone)\n"
+            "        Price \"100\"\n"
+            "      Item2\n"
+            "        Price \"100\"\n"
+            "survivors\n");
 }
 
 }  // namespace
