@@ -140,6 +140,12 @@ void RunFrame(int64_t deltaMicros) {
   w.inFrame = false;
 }
 
+bool RefuseNested(const char* what) {
+  if (!World().inFrame) return false;
+  Log::Error(std::string(what) + " called from inside a frame; ignored");
+  return true;
+}
+
 void RunVirtualFrame() {
   auto& w = World();
   int64_t next = VirtualMicrosAt(w, w.frame + 1);
@@ -263,12 +269,14 @@ ClockMode Runtime::Mode() { return World().mode; }
 
 void Runtime::RunFrames(int frames) {
   AssertMainThread("Runtime::RunFrames");
+  if (RefuseNested("Runtime::RunFrames")) return;
   World().mode = ClockMode::Virtual;
   for (int i = 0; i < frames; ++i) RunVirtualFrame();
 }
 
 void Runtime::RunFor(double seconds) {
   AssertMainThread("Runtime::RunFor");
+  if (RefuseNested("Runtime::RunFor")) return;
   auto& w = World();
   w.mode = ClockMode::Virtual;
   int64_t target = w.unscaledMicros + static_cast<int64_t>(seconds * 1e6 + 0.5);
@@ -277,6 +285,7 @@ void Runtime::RunFor(double seconds) {
 
 bool Runtime::RunUntil(const std::function<bool()>& predicate, double limitSeconds) {
   AssertMainThread("Runtime::RunUntil");
+  if (RefuseNested("Runtime::RunUntil")) return false;
   auto& w = World();
   w.mode = ClockMode::Virtual;
   if (predicate()) return true;
@@ -290,6 +299,7 @@ bool Runtime::RunUntil(const std::function<bool()>& predicate, double limitSecon
 
 void Runtime::RunRealTime(const std::function<bool()>& stop) {
   AssertMainThread("Runtime::RunRealTime");
+  if (RefuseNested("Runtime::RunRealTime")) return;
   auto& w = World();
   w.mode = ClockMode::RealTime;
   auto origin = std::chrono::steady_clock::now();

@@ -68,6 +68,14 @@ TEST_F(FrameLoop, PhasesRunInTheirFixedOrderWithHooks) {
   EXPECT_EQ(seen, (std::vector<std::string>{"update"}));
 }
 
+TEST_F(FrameLoop, RunningFramesFromInsideAFrameIsRefused) {
+  auto* rec = MakeRecorder("o", "o")->Get<testsupport::RecordingBehaviour>();
+  rec->onFrame = [](testsupport::RecordingBehaviour&) { Runtime::RunFrames(5); };
+  Runtime::RunFrames(2);
+  EXPECT_EQ(Time::FrameCount(), 2);
+  EXPECT_EQ(log.Count("called from inside a frame"), 2);
+}
+
 TEST_F(FrameLoop, ScreenSizeChangesForTheNextFrame) {
   engine::Device::SetScreenSize(1280, 720);
   Runtime::RunFrames(1);
