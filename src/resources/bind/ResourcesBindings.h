@@ -1,0 +1,13 @@
+// The script side of the bundle cache: the ABName table and the bundle-asset getters of LuaCallVelk.
+// Added at start-up; every open state and every later one gets them.
+#pragma once
+
+namespace bingo {
+
+class Bindings;
+void BindABName(Bindings& b);
+void BindLuaCallVelkAssets(Bindings& b);
+
+void RegisterResourcesBindings();
+
+}  // namespace bingo

@@ -1,0 +1,26 @@
+// The script world with the layers above scripting in place: the scripted components, the engine-type
+// and bundle bindings registered, the bundle cache and the root object reset, components destroyed
+// while their state is still open, and the scripts' shared "trace" table readable.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/ScriptFixture.h"
+
+namespace testsupport {
+
+class ScriptedWorld : public ScriptWorld {
+ public:
+  // The entries of the global table "trace", in order (empty when it does not exist).
+  std::vector<std::string> Trace();
+  void ClearTrace();
+  // The interpreter's precompiled form of the text.
+  static std::string Precompiled(const std::string& text);
+
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+}  // namespace testsupport
