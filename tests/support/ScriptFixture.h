@@ -22,6 +22,9 @@ class ScriptWorld : public EngineWorld {
   void SetUp() override;
   void TearDown() override;
 
+ public:
+  // Public so that tables of cases can plant and trust from their own helpers.
+
   // Writes a script file under the persistent folder: scrambled with the script-file key when
   // scramble is set, and listed (over the stored bytes) when list is set. Returns the stored bytes.
   std::string PlantScript(const std::string& relative, std::string_view text, bool scramble = true, bool list = true);
