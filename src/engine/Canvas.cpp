@@ -10,6 +10,23 @@
 
 namespace engine {
 
+namespace {
+std::vector<Canvas*>& Registry() {
+  static std::vector<Canvas*> all;
+  return all;
+}
+}  // namespace
+
+Canvas::Canvas() { Registry().push_back(this); }
+Canvas::~Canvas() { std::erase(Registry(), this); }
+const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+
+void Canvas::FitRoots() {
+  auto all = Registry();  // fitting never creates canvases, but stay safe
+  for (Canvas* c : all)
+    if (c->IsActiveAndEnabled() && c->Object().InWorld() && c->IsRoot()) c->FitToScreen();
+}
+
 bool Canvas::IsRoot() const {
   const SceneObject* p = Object().Parent();
   return !p || !p->GetInParents<Canvas>();
@@ -71,8 +88,7 @@ void Canvas::FitToScreen() {
 }
 
 void Canvas::ForceUpdate() {
-  for (Canvas* c : SceneObject::FindAll<Canvas>())
-    if (c->IsActiveAndEnabled() && c->IsRoot()) c->FitToScreen();
+  FitRoots();
   Layout::ApplyPending();
 }
 

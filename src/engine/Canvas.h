@@ -4,6 +4,8 @@
 // camera at the plane distance.
 #pragma once
 
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/MathTypes.h"
 #include "engine/Ref.h"
@@ -47,6 +49,13 @@ class Canvas : public Component {
 
   void OnCreate() override;
   static void Register();
+
+  Canvas();
+  ~Canvas() override;
+  // Every canvas in existence, in creation order (template objects included).
+  static const std::vector<Canvas*>& All();
+  // Fits every live root canvas to the screen.
+  static void FitRoots();
 };
 
 }  // namespace engine

@@ -23,6 +23,11 @@ GuiState& S() {
   return s;
 }
 
+std::vector<GuiHandler*>& Handlers() {
+  static std::vector<GuiHandler*> all;
+  return all;
+}
+
 std::string Quote(std::string_view text) {
   std::string out = "\"";
   for (char c : text) out += c == '\n' ? std::string("\\n") : std::string(1, c);
@@ -30,6 +35,9 @@ std::string Quote(std::string_view text) {
 }
 
 }  // namespace
+
+GuiHandler::GuiHandler() { Handlers().push_back(this); }
+GuiHandler::~GuiHandler() { std::erase(Handlers(), this); }
 
 std::string GuiBehaviour::Describe() const { return Gui::Describe(*this); }
 
@@ -71,14 +79,10 @@ void Gui::RunPass() {
   s.active = std::move(s.pending);
   s.pending.clear();
   std::vector<Ref<Component>> targets;
-  SceneObject::ForEachInWorld(
-      [&](SceneObject& o) {
-        for (int i = 0; i < o.ComponentCount(); ++i) {
-          Component* c = o.ComponentAt(i);
-          if (dynamic_cast<GuiHandler*>(c) && c->Enabled() && !c->IsMarkedForDestroy()) targets.emplace_back(c);
-        }
-      },
-      false);
+  for (GuiHandler* h : Handlers()) {
+    auto* c = dynamic_cast<Component*>(h);
+    if (c && c->IsActiveAndEnabled() && c->Object().InWorld()) targets.emplace_back(c);
+  }
   std::map<uint64_t, std::vector<std::string>> recorded;
   for (auto& ref : targets) {
     Component* c = ref.Get();

@@ -21,9 +21,14 @@ struct GuiStyle {
   TextAnchor alignment = TextAnchor::UpperLeft;
 };
 
+// Implemented by components; the pass finds them through a registry kept by this base, so it costs
+// nothing per object without a pass.
 class GuiHandler {
  public:
-  virtual ~GuiHandler() = default;
+  GuiHandler();
+  virtual ~GuiHandler();
+  GuiHandler(const GuiHandler&) = delete;
+  GuiHandler& operator=(const GuiHandler&) = delete;
   virtual void OnGuiPass() = 0;
 };
 

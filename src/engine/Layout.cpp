@@ -83,7 +83,7 @@ void Layout::MarkDirty(const SceneObject& o) {
 void Layout::ApplyPending() {
   std::vector<std::pair<int, LayoutGroup*>> order;
   for (auto* g : Groups()) {
-    if (!g->IsActiveAndEnabled()) continue;
+    if (!g->IsActiveAndEnabled() || !g->Object().InWorld()) continue;
     int depth = 0;
     for (SceneObject* o = g->Object().Parent(); o; o = o->Parent()) ++depth;
     order.emplace_back(depth, g);
@@ -142,14 +142,8 @@ std::vector<SceneObject*> LayoutGroup::Children() const {
   return out;
 }
 
-void LayoutGroup::OnEnable() {
-  auto& g = Groups();
-  if (std::find(g.begin(), g.end(), this) == g.end()) g.push_back(this);
-  dirty = true;
-}
-
-void LayoutGroup::OnDisable() { std::erase(Groups(), this); }
-void LayoutGroup::OnDestroy() { std::erase(Groups(), this); }
+LayoutGroup::LayoutGroup() { Groups().push_back(this); }
+LayoutGroup::~LayoutGroup() { std::erase(Groups(), this); }
 
 void LayoutGroup::Signature(std::vector<double>& out) const {
   Vector2 size = GetTransform().HasUiRect() ? GetTransform().Size() : Vector2{};

@@ -72,9 +72,9 @@ class LayoutGroup : public Component, public LayoutSource {
   // Places the children now.
   virtual void Apply() = 0;
 
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
+  LayoutGroup();
+  ~LayoutGroup() override;
+  void OnEnable() override { dirty = true; }
 
   // Inputs as of the last Apply; the layout pass re-applies when they differ.
   std::vector<double> applied;

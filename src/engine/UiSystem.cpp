@@ -32,8 +32,7 @@ namespace engine {
 namespace {
 
 void LayoutPhase() {
-  for (Canvas* c : SceneObject::FindAll<Canvas>())
-    if (c->IsActiveAndEnabled() && c->IsRoot()) c->FitToScreen();
+  Canvas::FitRoots();
   Layout::ApplyPending();
 }
 
