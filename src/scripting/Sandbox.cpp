@@ -95,7 +95,7 @@ int SearcherImpl(lua_State* L) {
 bool ReadModule(std::string_view name, std::string* text, std::string* message) {
   const std::string relative = std::string(name) + ".lua.txt";
   std::string error;
-  auto path = engine::SafeJoin(engine::Folders::Persistent(), relative, &error);
+  auto path = name.empty() ? std::nullopt : engine::SafeJoin(engine::Folders::Persistent(), relative, &error);
   if (!path) {
     std::string shown(name);
     for (char& c : shown) {
