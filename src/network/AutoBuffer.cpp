@@ -8,26 +8,33 @@
 
 namespace bingo {
 
-AutoBuffer::AutoBuffer(int size) : m_Buffer(static_cast<size_t>(size < 0 ? 0 : size), 0) {}
+AutoBuffer::AutoBuffer(int size) : m_iCapacity(size < 0 ? 0 : size) {}
 
-AutoBuffer::AutoBuffer(std::span<const uint8_t> data, int size) {
-  size_t capacity = std::max(data.size(), static_cast<size_t>(size < 0 ? 0 : size));
-  // One pass over the storage: the data copied, only the tail zeroed.
-  m_Buffer.reserve(capacity);
-  m_Buffer.assign(data.begin(), data.end());
-  m_Buffer.resize(capacity, 0);
-  m_iDataCount = static_cast<int32_t>(data.size());
+AutoBuffer::AutoBuffer(std::span<const uint8_t> data, int size)
+    : m_Buffer(data.begin(), data.end()),
+      m_iDataCount(static_cast<int32_t>(data.size())),
+      m_iCapacity(std::max(static_cast<int32_t>(data.size()), size < 0 ? 0 : size)) {}
+
+uint8_t AutoBuffer::At(int index) const {
+  if (index < 0 || index >= m_iCapacity) throw std::out_of_range("AutoBuffer index outside the capacity");
+  return static_cast<size_t>(index) < m_Buffer.size() ? m_Buffer[static_cast<size_t>(index)] : uint8_t{0};
+}
+
+void AutoBuffer::StoreZerosUpTo(int end) {
+  if (end > m_iCapacity) throw std::out_of_range("AutoBuffer view outside the capacity");
+  if (static_cast<size_t>(end) > m_Buffer.size()) m_Buffer.resize(static_cast<size_t>(end), 0);
 }
 
 void AutoBuffer::Clear(int count) {
   if (count < 0 || count >= m_iDataCount) {
     m_iDataCount = 0;
+    m_Buffer.clear();
     return;
   }
   std::memmove(m_Buffer.data(), m_Buffer.data() + count, static_cast<size_t>(m_iDataCount - count));
   m_iDataCount -= count;
   // Bytes past the data must read as zeros again (readers are bounded by the capacity only).
-  std::memset(m_Buffer.data() + m_iDataCount, 0, static_cast<size_t>(count));
+  m_Buffer.resize(static_cast<size_t>(m_iDataCount));
 }
 
 void AutoBuffer::WriteBuffer(std::span<const uint8_t> buffer, int offset, int count, bool back) {
@@ -35,10 +42,14 @@ void AutoBuffer::WriteBuffer(std::span<const uint8_t> buffer, int offset, int co
     throw std::out_of_range("AutoBuffer.WriteBuffer: range outside the source");
   }
   if (count == 0) return;
-  if (GetReserveCount() < count) {
-    std::vector<uint8_t> grown(static_cast<size_t>(m_iDataCount) + static_cast<size_t>(count), 0);
-    std::memcpy(grown.data(), m_Buffer.data(), static_cast<size_t>(m_iDataCount));
-    m_Buffer.swap(grown);
+  // The capacity grows to exactly what the data needs, as before; the storage grows as a vector does.
+  m_iCapacity = std::max(m_iCapacity, m_iDataCount + count);
+  const size_t newCount = static_cast<size_t>(m_iDataCount) + static_cast<size_t>(count);
+  if (m_Buffer.size() < newCount) {
+    if (m_Buffer.capacity() < newCount) {
+      m_Buffer.reserve(std::min(static_cast<size_t>(m_iCapacity), std::max({newCount, 2 * m_Buffer.capacity(), size_t{64}})));
+    }
+    m_Buffer.resize(newCount);
   }
   const uint8_t* src = buffer.data() + offset;
   if (back) {

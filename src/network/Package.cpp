@@ -50,6 +50,13 @@ void Package::ThrowPastCapacity(int width) const {
                           std::to_string(m_iPosition) + " (command " + std::to_string(mid) + ")");
 }
 
+const uint8_t* Package::TakeBeyondStored(int width) {
+  if (m_iPosition < 0 || m_iPosition > m_Buffer.Capacity() - width) ThrowPastCapacity(width);
+  const uint8_t* p = m_Buffer.View(m_iPosition, width);
+  m_iPosition += width;
+  return p;
+}
+
 double Package::ReadFloat() {
   // The one little-endian field of the protocol.
   const uint8_t* p = Take(8);

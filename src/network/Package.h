@@ -77,11 +77,16 @@ class Package {
   // Readers run for every field of every message, so the bounds check stays inline and the throw
   // goes out of line.
   const uint8_t* Take(int width) {
-    if (m_iPosition < 0 || m_iPosition > m_Buffer.Capacity() - width) ThrowPastCapacity(width);
-    const uint8_t* p = m_Buffer.m_Buffer.data() + m_iPosition;
-    m_iPosition += width;
-    return p;
+    // One compare on the common road: the bytes are stored. A negative cursor wraps to a huge value
+    // and takes the slow road, which checks the capacity.
+    const size_t at = static_cast<size_t>(static_cast<uint32_t>(m_iPosition));
+    if (m_iPosition >= 0 && at + static_cast<size_t>(width) <= m_Buffer.m_Buffer.size()) {
+      m_iPosition += width;
+      return m_Buffer.m_Buffer.data() + at;
+    }
+    return TakeBeyondStored(width);
   }
+  const uint8_t* TakeBeyondStored(int width);
   [[noreturn]] void ThrowPastCapacity(int width) const;
   template <typename T>
   static T LoadBig(const uint8_t* p) {

@@ -178,6 +178,7 @@ TEST(PackageCodec, HashListsFollowTheirRules) {
 TEST(PackageCodec, ReadsWithinCapacityYieldZerosAndPastItThrow) {
   Bytes frame = {4, 0, 0xC0, 0x28, 0, 0, 0, 101};
   Package p(frame, 8);
+  EXPECT_EQ(p.m_Buffer.m_Buffer.size(), 8u) << "the free capacity has no storage behind it";
   EXPECT_EQ(p.m_iPosition, 8);
   EXPECT_EQ(p.ReadInt(), 0) << "free capacity reads as zero";
   EXPECT_EQ(p.ReadString(), "");
@@ -191,10 +192,12 @@ TEST(PackageCodec, ReadsWithinCapacityYieldZerosAndPastItThrow) {
   EXPECT_EQ(p.ReadString(), "") << "a count of 0 in the last two bytes still fits";
   p.m_iPosition = 1023;
   EXPECT_THROW(p.ReadString(), std::out_of_range);
-  p.m_iPosition = 1020;
-  p.m_Buffer.m_Buffer[1020] = 0x00;
-  p.m_Buffer.m_Buffer[1021] = 0x10;  // count 16 runs past 1024
-  EXPECT_THROW(p.ReadString(), std::out_of_range);
+  Bytes countAtTheEnd(1022, 0);
+  countAtTheEnd[1021] = 0x10;  // count 16 at 1020 runs past 1024
+  Package last(countAtTheEnd, 1022);
+  last.m_iPosition = 1020;
+  EXPECT_THROW(last.ReadString(), std::out_of_range);
+  EXPECT_EQ(last.m_iPosition, 1022) << "the count was read, the text was refused";
   p.m_iPosition = -1;
   EXPECT_THROW(p.ReadByte(), std::out_of_range);
 
@@ -206,6 +209,22 @@ TEST(PackageCodec, ReadsWithinCapacityYieldZerosAndPastItThrow) {
   EXPECT_EQ(grown.m_Buffer.Capacity(), 2000);
   grown.m_iPosition = 1999;
   EXPECT_EQ(grown.ReadByte(), 7);
+}
+
+TEST(PackageCodec, WritesAfterAReadPastTheDataLandAtTheDataEnd) {
+  Package p(PackCommand::CS_Login);
+  p.m_iPosition = 100;
+  EXPECT_EQ(p.ReadInt(), 0);
+  p.Write(int32_t{7});
+  p.Write(std::string("ab"));
+  EXPECT_EQ(p.getLen(), 12);
+  p.ResetLocalMessage();
+  EXPECT_EQ(p.ReadInt(), 7);
+  EXPECT_EQ(p.ReadString(), "ab");
+  EXPECT_EQ(p.ReadInt(), 0) << "past the data";
+  p.m_iPosition = 100;
+  EXPECT_EQ(p.ReadInt(), 0);
+  EXPECT_EQ(p.GetBuffer().size(), 16u);
 }
 
 TEST(PackageCodec, ByteArrayReadLeavesPacketBytes) {
@@ -240,8 +259,10 @@ TEST(AutoBufferOps, ClearAndFrontInsert) {
   b.WriteBuffer(Bytes{1, 2, 3});
   b.Clear(2);
   EXPECT_EQ(b.GetDataCount(), 1);
-  EXPECT_EQ(b.m_Buffer[0], 3);
-  EXPECT_EQ(b.m_Buffer[1], 0) << "cleared bytes read as zeros again";
+  EXPECT_EQ(b.At(0), 3);
+  EXPECT_EQ(b.At(1), 0) << "cleared bytes read as zeros again";
+  EXPECT_EQ(b.At(2), 0);
+  EXPECT_THROW(b.At(3), std::out_of_range);
   for (int count : {1, 3, -1}) {
     AutoBuffer c(8);
     c.WriteBuffer(Bytes{1, 2, 3});
