@@ -103,6 +103,38 @@ TEST_F(LayoutTest, ForceUpdateAppliesAtOnceAndUnchangedLayoutsLeaveChildrenAlone
   EXPECT_FLOAT_EQ(TopInset(b), 90);
 }
 
+TEST_F(LayoutTest, RowAlignsOrExpandsItsChildren) {
+  auto* canvas = MakeCanvas("Canvas");
+  auto* rowObject = MakeRect("Row", canvas, {0, 0}, {600, 100});
+  auto* row = rowObject->Add<RowLayout>();
+  row->spacing = 10;
+  row->childAlignment = TextAnchor::MiddleCenter;
+  row->childControlHeight = false;
+  row->childForceExpandWidth = false;
+  row->childForceExpandHeight = false;
+  std::vector<SceneObject*> kids;
+  for (float w : {100.0f, 50.0f, 150.0f}) kids.push_back(Sized(MakeRect("Cell", rowObject, {0, 0}, {10, 40}), w, 80));
+  struct Expect {
+    float left, width;
+  };
+  auto check = [&](const std::vector<Expect>& want, float top, float height) {
+    for (size_t i = 0; i < want.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(LeftInset(kids[i]), want[i].left, 1e-3);
+      EXPECT_NEAR(kids[i]->GetTransform().Size().x, want[i].width, 1e-3);
+      EXPECT_NEAR(TopInset(kids[i]), top, 1e-3);
+      EXPECT_NEAR(kids[i]->GetTransform().Size().y, height, 1e-3);
+    }
+  };
+  Runtime::RunFrames(1);
+  check({{140, 100}, {250, 50}, {310, 150}}, 30, 40);  // centred as a block; heights kept
+  row->childForceExpandWidth = true;
+  row->childControlHeight = true;
+  Runtime::RunFrames(1);
+  const float extra = (600.0f - 320.0f) / 3;
+  check({{0, 100 + extra}, {110 + extra, 50 + extra}, {170 + 2 * extra, 150 + extra}}, 10, 80);
+}
+
 TEST_F(LayoutTest, GridOfThreeColumnsPlacesSevenItemsInThreeRows) {
   auto* canvas = MakeCanvas("Canvas");
   auto* gridObject = MakeRect("Grid", canvas, {0, 0}, {400, 600});
