@@ -42,15 +42,16 @@ void Finish(RoutineState& s) {
 }
 
 bool IsRunning(const RoutineState& s) {
-  for (auto& r : World().runningRoutines)
-    if (r.first == &s) return true;
+  for (RunningStep* r = World().runningTop; r; r = r->outer)
+    if (r->state == &s) return true;
   return false;
 }
 
 inline void Resume(WorldData& w, RoutineState* s, size_t index) {
-  w.runningRoutines.emplace_back(s, index);
+  RunningStep step{s, index, w.runningTop};
+  w.runningTop = &step;
   w.routineSlots[index].leaf.resume();
-  w.runningRoutines.pop_back();
+  w.runningTop = step.outer;
   const RoutineSlot& slot = w.routineSlots[index];
   // A routine that stopped itself, or whose owner went away during the step, is freed here, at its
   // suspension, never resumed again.
@@ -80,7 +81,7 @@ namespace detail {
 void SetWait(RoutineState* s, std::coroutine_handle<> leaf, WaitFor&& wait) {
   if (wait.until) {
     auto& w = World();
-    (w.runningRoutines.empty() ? s : w.runningRoutines.back().first)->until = std::move(wait.until);
+    (w.runningTop ? w.runningTop->state : s)->until = std::move(wait.until);
   }
   SetWait(s, leaf, WaitSpec{wait.kind, wait.seconds});
 }
@@ -88,7 +89,7 @@ void SetWait(RoutineState* s, std::coroutine_handle<> leaf, WaitFor&& wait) {
 void SetWait(RoutineState* s, std::coroutine_handle<> leaf, WaitSpec wait) {
   auto& w = World();
   // The suspending coroutine belongs to the innermost step in progress.
-  size_t index = w.runningRoutines.empty() ? s->slot : w.runningRoutines.back().second;
+  size_t index = w.runningTop ? w.runningTop->slot : s->slot;
   RoutineSlot& slot = w.routineSlots[index];
   slot.leaf = leaf;
   if (slot.kind == WaitFor::Kind::EndOfFrame) --w.endOfFrameWaiters;
@@ -123,14 +124,14 @@ std::coroutine_handle<> Routine::SubAwaiter::await_suspend(Handle parent) {
   ch.promise().state = parent.promise().state;
   ch.promise().continuation = parent;
   auto& w = World();
-  if (!w.runningRoutines.empty()) w.routineSlots[w.runningRoutines.back().second].leaf = ch;
+  if (w.runningTop) w.routineSlots[w.runningTop->slot].leaf = ch;
   return ch;
 }
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   auto cont = h.promise().continuation;
   auto& w = World();
-  RoutineSlot* slot = w.runningRoutines.empty() ? nullptr : &w.routineSlots[w.runningRoutines.back().second];
+  RoutineSlot* slot = w.runningTop ? &w.routineSlots[w.runningTop->slot] : nullptr;
   if (cont) {
     if (slot) slot->leaf = cont;
     return cont;
@@ -178,7 +179,7 @@ void ClearRoutines() {
   for (auto& s : all) StopRoutineState(*s);
   w.routineSlots.clear();
   w.endOfFrameWaiters = 0;
-  w.runningRoutines.clear();
+  w.runningTop = nullptr;
 }
 
 void StepRoutines(bool endOfFrame) {

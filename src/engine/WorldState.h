@@ -43,6 +43,13 @@ struct RoutineSlot {
   bool finished = false;       // the root coroutine ran to its end
 };
 
+// A routine step in progress; steps nest when a routine starts another one.
+struct RunningStep {
+  RoutineState* state;
+  size_t slot;
+  RunningStep* outer;
+};
+
 struct DelayedCall {
   Component* owner = nullptr;
   std::shared_ptr<LifeToken> token;
@@ -75,7 +82,7 @@ struct WorldData {
   std::vector<std::shared_ptr<RoutineState>> routines;  // same order as routineSlots
   std::vector<RoutineSlot> routineSlots;
   size_t endOfFrameWaiters = 0;
-  std::vector<std::pair<RoutineState*, size_t>> runningRoutines;  // steps in progress, innermost last
+  RunningStep* runningTop = nullptr;  // the innermost routine step in progress
   std::vector<DelayedCall> delayed;
   std::vector<std::shared_ptr<LifeToken>> destroyQueue;
 
