@@ -54,6 +54,7 @@ struct SequenceItem {
   TweenCallback callback;
   bool isCallback = false;
   int firedLoop = -1;
+  double driven = -1;  // the local time the child was last driven to
   double Length() const { return node ? node->delay + node->FullDuration() : 0; }
 };
 
@@ -81,9 +82,16 @@ struct SequenceNode : Node {
     duration += by;
   }
   void Apply(double, double, int, bool) override {}
+  // Drives a child only when its own time changes, so that a finished child never rewrites its end
+  // values over a later child that animates the same target.
+  void DriveItem(SequenceItem& it, double childLocal, bool callbacks) {
+    if (it.driven >= 0 && std::fabs(childLocal - it.driven) <= kTimeEpsilon) return;
+    it.driven = childLocal;
+    it.node->Drive(childLocal, callbacks);
+  }
   void RewindChildren() {
     for (auto it = items.rbegin(); it != items.rend(); ++it)
-      if (it->node && it->node->started) it->node->Drive(0, false);
+      if (it->node && it->node->started) DriveItem(*it, 0, false);
     lastLocal = 0;
   }
   void OnRewind() override {
@@ -112,15 +120,12 @@ struct SequenceNode : Node {
           continue;
         }
         if (!it.node || it.node->killed) continue;
-        double childLocal = std::min(local - it.at, it.Length());
-        if (it.node->complete && childLocal >= it.Length()) continue;
-        it.node->Drive(childLocal, callbacks);
+        DriveItem(it, std::min(local - it.at, it.Length()), callbacks);
       }
     } else {
       for (auto r = items.rbegin(); r != items.rend(); ++r) {
         if (!r->node || r->node->killed || !r->node->started) continue;
-        double childLocal = std::clamp(local - r->at, 0.0, r->Length());
-        r->node->Drive(childLocal, false);
+        DriveItem(*r, std::clamp(local - r->at, 0.0, r->Length()), false);
       }
     }
     lastLocal = local;

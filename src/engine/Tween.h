@@ -158,6 +158,10 @@ class Tweens {
                           bool fadeOut = true);
   static Tween ShakeRotation(Transform& t, float duration, Vector3 strength, int vibrato = 10,
                              float randomness = 90, bool fadeOut = true);
+  static Tween ShakeScale(Transform& t, float duration, float strength = 1, int vibrato = 10, float randomness = 90,
+                          bool fadeOut = true);
+  static Tween ShakeRotation(Transform& t, float duration, float strength = 90, int vibrato = 10,
+                             float randomness = 90, bool fadeOut = true);
   // Through the points from the current position at constant speed. CubicBezier takes each segment
   // as (control 1, control 2, end point).
   static Tween Path(Transform& t, std::vector<Vector3> points, float duration, PathKind kind = PathKind::Linear,

@@ -398,6 +398,15 @@ Tween Tweens::ShakeRotation(Transform& t, float duration, Vector3 strength, int 
   return MakeShake(t, Channel::Rotation, duration, strength, vibrato, randomness, false, fadeOut);
 }
 
+Tween Tweens::ShakeScale(Transform& t, float duration, float strength, int vibrato, float randomness,
+                         bool fadeOut) {
+  return ShakeScale(t, duration, Vector3{strength, strength, strength}, vibrato, randomness, fadeOut);
+}
+Tween Tweens::ShakeRotation(Transform& t, float duration, float strength, int vibrato, float randomness,
+                            bool fadeOut) {
+  return ShakeRotation(t, duration, Vector3{strength, strength, strength}, vibrato, randomness, fadeOut);
+}
+
 Tween Tweens::Path(Transform& t, std::vector<Vector3> points, float duration, PathKind kind, bool closed,
                    bool local) {
   auto node = std::make_shared<PathNode>();

@@ -248,6 +248,84 @@ TEST_F(TweenTest, EndlessIncrementalTurnShowsNoJumpAtTheLoopBoundary) {
   EXPECT_EQ(spin.CompletedLoops(), 1);
 }
 
+TEST_F(TweenTest, RotateModes) {
+  using engine::Quaternion;
+  using engine::RotateMode;
+  // The z angle half way and at the end, read as the direction of the rotated x axis.
+  auto zAngle = [](Quaternion q) {
+    Vector3 x = q * Vector3{1, 0, 0};
+    return std::atan2(x.y, x.x) * 180.0 / 3.14159265358979;
+  };
+  struct Case {
+    const char* what;
+    float startZ;
+    float toZ;
+    RotateMode mode;
+    double half;
+    double end;
+  };
+  const Case cases[] = {
+      {"shortest way across 0", 10, 350, RotateMode::Fast, 0, -10},
+      {"beyond 360 turns the long way", 0, 540, RotateMode::FastBeyond360, -90, 180},
+      {"local add adds to the current angle", 30, 90, RotateMode::LocalAxisAdd, 75, 120},
+      {"world add adds about world z", 30, -60, RotateMode::WorldAxisAdd, 0, -30},
+  };
+  for (const auto& c : cases) {
+    Tweens::ResetForTests();
+    T().SetLocalEulerAngles({0, 0, c.startZ});
+    Tween t = Tweens::RotateLocal(T(), {0, 0, c.toZ}, 1.0f, c.mode).SetEase(Ease::Linear);
+    t.Goto(0.5f);
+    EXPECT_NEAR(std::remainder(zAngle(T().LocalRotation()) - c.half, 360.0), 0, 1e-3) << c.what;
+    t.Goto(1.0f);
+    EXPECT_NEAR(std::remainder(zAngle(T().LocalRotation()) - c.end, 360.0), 0, 1e-3) << c.what;
+  }
+  // World-axis add under a rotated parent still turns about the world z.
+  SceneObject* parent = SceneObject::Create("Parent");
+  parent->GetTransform().SetLocalEulerAngles({0, 0, 45});
+  SceneObject* child = SceneObject::Create("Child", parent);
+  Tweens::Rotate(child->GetTransform(), {0, 0, 90}, 1.0f, RotateMode::WorldAxisAdd).Complete();
+  EXPECT_NEAR(zAngle(child->GetTransform().Rotation()), 135, 1e-3);
+  EXPECT_NEAR(zAngle(child->GetTransform().LocalRotation()), 90, 1e-3);
+}
+
+TEST_F(TweenTest, SequenceTimeLine) {
+  std::vector<std::string> calls;
+  auto mark = [&](const char* what) { return [&calls, what] { calls.push_back(what); }; };
+  Sequence seq = Tweens::NewSequence();
+  seq.Append(Tweens::Delay(1).OnComplete(mark("a")))         // 0..1
+      .Prepend(Tweens::Delay(0.5f).OnComplete(mark("p")))    // 0..0.5, a moves to 0.5..1.5
+      .PrependInterval(0.5f)                                  // everything 0.5 later
+      .Insert(0.25f, Tweens::Delay(0).OnComplete(mark("i")))
+      .InsertCallback(1.75f, mark("cb"));
+  Sequence inner = Tweens::NewSequence();
+  inner.AppendInterval(0.25f).AppendCallback(mark("inner"));
+  seq.Append(inner);  // 2.0 .. 2.25
+  EXPECT_FLOAT_EQ(seq.Duration(), 2.25f);
+  Runtime::RunFrames(15);  // 0.5 s
+  EXPECT_EQ(calls, (std::vector<std::string>{"i"}));
+  Runtime::RunFrames(15);
+  EXPECT_EQ(calls, (std::vector<std::string>{"i", "p"}));
+  Runtime::RunFor(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"i", "p", "cb", "a", "inner"}));
+  EXPECT_FALSE(seq.IsActive());
+  EXPECT_FALSE(inner.IsActive());  // belonged to the outer sequence
+}
+
+TEST_F(TweenTest, YoyoSequenceRunsBackAndItsChildrenFollow) {
+  T().SetLocalPosition({0, 0, 0});
+  Sequence seq = Tweens::NewSequence();
+  seq.Append(Tweens::MoveLocal(T(), {10, 0, 0}, 0.5f).SetEase(Ease::Linear))
+      .Append(Tweens::MoveLocal(T(), {10, 10, 0}, 0.5f).SetEase(Ease::Linear))
+      .SetLoops(2, LoopType::Yoyo);
+  Runtime::RunFrames(30);
+  EXPECT_EQ(T().LocalPosition(), (Vector3{10, 10, 0}));
+  Runtime::RunFrames(15);  // back through the second move
+  ExpectVec(T().LocalPosition(), {10, 0, 0}, 0.01f);
+  Runtime::RunFrames(15);
+  EXPECT_EQ(T().LocalPosition(), (Vector3{0, 0, 0}));
+  EXPECT_FALSE(seq.IsActive());
+}
+
 TEST_F(TweenTest, PunchAndShakeEndExactlyAtTheStart) {
   const Vector3 start{3, 4, 0};
   T().SetLocalPosition(start);
