@@ -106,8 +106,10 @@ SceneObject* PointerRouter::FindHandler(SceneObject* object, PointerKind kind) {
 }
 
 void PointerRouter::Press(int pointerId, int button, Vector2 pos) {
+  // A press without a release first (a lost touch end) closes the old one as a cancel.
+  if (auto it = State().pointers.find(pointerId); it != State().pointers.end() && it->second.pressed)
+    Release(pointerId, it->second.lastPos, true);
   auto& st = State().pointers[pointerId];
-  if (st.pressed) Release(pointerId, st.lastPos, true);
   st = PointerState{};
   st.pressed = true;
   st.lastPos = pos;

@@ -198,6 +198,19 @@ TEST_F(UiInputTest, ClickNeedsTheReleaseOverTheCandidate) {
   EXPECT_EQ(events, (std::vector<std::string>{"a.OnPointerDown", "a.OnPointerUp"}));
 }
 
+TEST_F(UiInputTest, PressWithoutAReleaseCancelsTheEarlierPress) {
+  auto* canvas = MakeCanvas("Canvas");
+  auto* a = MakeImage("A", canvas, {0, 0}, {200, 100});
+  Listen(&a->Object(), "a", {PointerKind::Down, PointerKind::Up, PointerKind::Click});
+  Input::Inject::TouchBegin(0, ScreenAt({0, 0}));
+  Runtime::RunFrames(1);
+  // The platform lost the touch's end: the next press of that finger closes the old one, with no click.
+  PointerRouter::Press(0, 0, ScreenAt({0, 0}));
+  PointerRouter::Release(0, ScreenAt({0, 0}));
+  EXPECT_EQ(events, (std::vector<std::string>{"a.OnPointerDown", "a.OnPointerUp", "a.OnPointerDown",
+                                              "a.OnPointerUp", "a.OnPointerClick"}));
+}
+
 TEST_F(UiInputTest, HitListIsFrontToBackAndExecuteDoesNotBubble) {
   auto* canvas = MakeCanvas("Canvas");
   auto* bottom = MakeImage("Bottom", canvas, {0, 0}, {400, 400});
