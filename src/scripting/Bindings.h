@@ -137,13 +137,12 @@ struct Accessor {
 };
 
 // The object a method or property runs on: arg 1 must be a T (or derived) that is still alive.
+// member null: the name is upvalue 2 of the running closure (read only for the error).
+[[noreturn]] void ThrowBadSelf(lua_State* L, int idx, const char* member, const std::string& expected);
 template <class T>
-T* SelfOf(lua_State* L, int idx, const char* member) {
+T* SelfOf(lua_State* L, int idx, const char* member = nullptr) {
   Box* b = ToBox(L, idx);
-  if (!b || !ObjConv<T>::IsBox(b)) {
-    ThrowArg(std::string(member) + ": bad self (expected " + ClassOf<T>().name + ", got " + TypeNameAt(L, idx) +
-             "; call with ':')");
-  }
+  if (!b || !ObjConv<T>::IsBox(b)) ThrowBadSelf(L, idx, member, ClassOf<T>().name);
   return ObjConv<T>::Resolve(b);
 }
 
@@ -223,13 +222,13 @@ int SingleImpl(lua_State* L) {
   BINGO_LUA_IMPL_BEGIN
   using Inv = Invoker<T, F, kSelf, kFirst>;
   const F& f = *HolderAt<F>(L, lua_upvalueindex(1));
-  const char* member = lua_tostring(L, lua_upvalueindex(2));
-  if constexpr (kSelf) SelfOf<T>(L, 1, member);
   if (!Inv::Match(L)) {
+    const char* member = lua_tostring(L, lua_upvalueindex(2));
+    if constexpr (kSelf) SelfOf<T>(L, 1, member);
     const char* shortName = lua_tostring(L, lua_upvalueindex(3));
     ThrowNoMatch(L, member, kFirst, {Inv::Signature(shortName)});
   }
-  return Inv::Call(L, f, member);
+  return Inv::Call(L, f, nullptr);
   BINGO_LUA_IMPL_END
 }
 

@@ -58,13 +58,13 @@ const ClassInfo* UpClass(lua_State* L) {
 
 int IndexImpl(lua_State* L) {
   BINGO_LUA_IMPL_BEGIN
-  Box* b = ToBox(L, 1);
-  if (!b) ThrowArg("not a bridge object");
-  const ClassInfo* cls = UpClass(L);
   lua_pushvalue(L, 2);
   lua_gettable(L, lua_upvalueindex(1));  // plain tables chained to the bases' members
   const int t = lua_type(L, -1);
-  if (t == LUA_TFUNCTION) return 1;
+  if (t == LUA_TFUNCTION) return 1;  // methods: the receiver is checked by the call
+  Box* b = ToBox(L, 1);
+  if (!b) ThrowArg("not a bridge object");
+  const ClassInfo* cls = UpClass(L);
   if (t == LUA_TUSERDATA && IsAccessor(L, -1)) {
     Accessor* a = AccessorAt(L, -1);
     lua_pop(L, 1);
@@ -370,7 +370,8 @@ void PushShared(lua_State* L, const ClassInfo& cls, void* ptr, std::shared_ptr<v
   StateData* d = Data(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, d->cacheRef[cls.index]);
   lua_rawgetp(L, -1, ptr);
-  if (Box* b = ToBox(L, -1); b && b->cls == &cls) {
+  // The cache holds nothing but boxes (only this function writes it).
+  if (auto* b = static_cast<Box*>(lua_touserdata(L, -1)); b && b->cls == &cls) {
     if (!b->keep && keep) b->keep = std::move(keep);
     lua_remove(L, -2);
     return;
@@ -421,6 +422,12 @@ std::string TypeNameAt(lua_State* L, int idx) {
     }
     default: return lua_typename(L, lua_type(L, idx));
   }
+}
+
+void ThrowBadSelf(lua_State* L, int idx, const char* member, const std::string& expected) {
+  if (!member) member = lua_tostring(L, lua_upvalueindex(2));
+  throw ScriptError(std::string(member ? member : "?") + ": bad self (expected " + expected + ", got " +
+                    TypeNameAt(L, idx) + "; call with ':')");
 }
 
 void ThrowDestroyed(const Box* box) { throw ScriptError(box->cls->name + " was destroyed"); }
