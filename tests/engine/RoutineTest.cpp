@@ -184,22 +184,28 @@ TEST_F(Routines, StopOneAndStopAll) {
   EXPECT_EQ(owner->RunningRoutineCount(), 0u);
 }
 
-TEST_F(Routines, RoutineThatDestroysItsOwnerFinishesTheStepAndIsFreed) {
-  auto* owner = Owner();
-  bool guardRan = false;
-  std::vector<std::string> steps;
-  auto body = [&]() -> Routine {
-    Guard g{&guardRan};
-    co_await engine::NextFrame();
-    engine::DestroyNow(&owner->Object());
-    steps.push_back("after destroy");
-    co_await engine::NextFrame();
-    steps.push_back("resumed");
-  };
-  owner->StartRoutine(body());
-  Runtime::RunFrames(3);
-  EXPECT_EQ(steps, (std::vector<std::string>{"after destroy"}));
-  EXPECT_TRUE(guardRan);
+TEST_F(Routines, RoutineThatEndsItsOwnerFinishesTheStepAndIsFreed) {
+  const std::pair<const char*, std::function<void(SceneObject*)>> ways[] = {
+      {"Destroy", [](SceneObject* o) { engine::Destroy(o); }},
+      {"DestroyNow", [](SceneObject* o) { engine::DestroyNow(o); }},
+      {"SetActive(false)", [](SceneObject* o) { o->SetActive(false); }}};
+  for (auto& [name, end] : ways) {
+    auto* owner = Owner(name);
+    bool guardRan = false;
+    std::vector<std::string> steps;
+    auto body = [&, end = end]() -> Routine {
+      Guard g{&guardRan};
+      co_await engine::NextFrame();
+      end(&owner->Object());
+      steps.push_back("after");
+      co_await engine::EndOfFrame();  // would be due in this very frame
+      steps.push_back("resumed");
+    };
+    owner->StartRoutine(body());
+    Runtime::RunFrames(3);
+    EXPECT_EQ(steps, (std::vector<std::string>{"after"})) << name;
+    EXPECT_TRUE(guardRan) << name;
+  }
 }
 
 TEST_F(Routines, ExceptionEndsTheRoutineOthersGoOn) {
