@@ -296,6 +296,7 @@ void Node::RestartNow(bool andPlay) {
 }
 
 Tween Register(std::shared_ptr<Node> node, const TweenTarget& target, bool hasTarget, float duration) {
+  Runtime::AssertMainThread("tween");
   EnsureAnimationPhase();
   node->duration = duration > 0 ? duration : 0;
   node->hasTarget = hasTarget;

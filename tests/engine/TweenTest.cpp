@@ -177,7 +177,33 @@ TEST_F(TweenTest, DestroyedTargetKillsTheTweenWithoutCompletion) {
   EXPECT_FALSE(t.IsActive());
   // The sequence goes on without its dead child.
   EXPECT_EQ(T().LocalPosition(), (Vector3{5, 0, 0}));
-  EXPECT_EQ(log.Count("ERROR"), 0);
+  EXPECT_EQ(log.Count("tween"), 0);  // quietly at the default log level
+
+  Tweens::SetLogLevel(engine::TweenLogLevel::Verbose);
+  SceneObject* second = SceneObject::Create("Doomed2");
+  Tweens::Scale(second->GetTransform(), 2.0f, 1.0f);
+  Runtime::RunFrames(1);
+  engine::Destroy(second);
+  Runtime::RunFrames(2);
+  EXPECT_TRUE(log.Contains("target destroyed"));
+}
+
+TEST_F(TweenTest, RuntimeResetDropsOldTweensUnrun) {
+  // Callbacks of the old world may capture what the reset freed: they must never run.
+  int calls = 0;
+  Tweens::Delay(0.5f).OnUpdate([&] { ++calls; }).OnKill([&] { ++calls; });
+  Runtime::RunFrames(3);
+  ASSERT_EQ(calls, 3);
+  Runtime::Reset();
+  Runtime::RunFrames(30);
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
+  // A tween of the new world made before its first frame survives the detection.
+  float v = 0;
+  Runtime::Reset();
+  Tweens::Number([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.1f);
+  Runtime::RunFrames(5);
+  EXPECT_EQ(v, 1);
 }
 
 TEST_F(TweenTest, UnscaledTweenMovesUnderTimeScaleZero) {
