@@ -7,8 +7,13 @@
 #include "engine/Layout.h"
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
+#include "engine/UiSystem.h"
 
 namespace engine {
+
+// Any program that uses widgets gets them registered by name (templates and scenes build them) and
+// their frame steps plugged in, without an explicit install; Install runs once.
+[[maybe_unused]] static const bool kUiInstalled = (UiSystem::Install(), true);
 
 namespace {
 std::vector<Canvas*>& Registry() {
