@@ -1,6 +1,10 @@
 #include "network/NetLobby.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/SceneObject.h"
+#include "network/AccountLogOut.h"
+#include "network/Player.h"
+#include "network/UiHooks.h"
 
 namespace bingo {
 
@@ -11,6 +15,8 @@ void NetLobby::OnCreate() {
   }
   Instance = this;
   engine::MarkSurvivor(&Object());
+  // The settings window (above this folder) reaches the log-out through the hook set.
+  UiHooks::Current().AccountLogOut = [](int32_t kind) { AccountLogOut::Run(static_cast<LogOutKind>(kind)); };
 }
 
 void NetLobby::OnStart() { NetType = bingo::NetType::HallNet; }
@@ -19,7 +25,76 @@ void NetLobby::OnFrame() { UpdatePackage(); }
 
 void NetLobby::OnDestroy() {
   NetBase::OnDestroy();
-  if (Instance.Get() == this) Instance = nullptr;
+  if (Instance.Get() == this) {
+    Instance = nullptr;
+    UiHooks::Current().AccountLogOut = nullptr;
+  }
+}
+
+void NetLobby::PushEmpty(PackCommand command) { PushPackage(std::make_shared<Package>(command)); }
+
+void NetLobby::RefreshClientUserInfoUI() { PushEmpty(PackCommand::CC_RefreshUserInfoShowUI); }
+void NetLobby::PushLocalThatNetBad() { PushEmpty(PackCommand::CC_NetBadShowProgressUI); }
+void NetLobby::PushLocalThatNetDisconnection() { PushEmpty(PackCommand::CC_NetDisconnection); }
+void NetLobby::RefreshHallLeftActiveBtns() { PushEmpty(PackCommand::CC_RefreshHallLeftActiveBtns); }
+
+void NetLobby::HideGuideToDefult() {
+  if (Player::hasOverGuide) UiHooks::SetGuideTarget(UiHooks::RootObject());
+  PushEmpty(PackCommand::CC_HideGuideToDefult);
+}
+
+void NetLobby::RefreshClientUserTicketAndItemUIWithOutRall(int32_t ticketNum, int32_t itemNum) {
+  auto pack = std::make_shared<Package>(PackCommand::CC_RefreshUserTicketAndItemWithoutRall);
+  pack->Write(ticketNum);
+  pack->Write(itemNum);
+  PushPackage(std::move(pack));
+}
+
+void NetLobby::PayOutChange() { PushEmpty(PackCommand::CC_PayOutChange); }
+void NetLobby::RefreshHallMapIsDownload() { PushEmpty(PackCommand::CC_RefreshHallMapIsDownload); }
+void NetLobby::RefreshHallLeftActiveBtnsSetPos() { PushEmpty(PackCommand::CC_RefreshHallLeftActiveBtnsSetPos); }
+
+void NetLobby::PushRankAwardInfo(const std::shared_ptr<Package>& pack) {
+  if (!pack) return;
+  pack->m_iPosition = Package::kBodyStart;
+  pack->msgid = PackCommand::CC_PushRankAward;
+  pack->mid = static_cast<int32_t>(PackCommand::CC_PushRankAward);
+  PushPackage(pack);
+}
+
+void NetLobby::PushServerInfoToGameWithIdAndPackage(int32_t msgId, const std::shared_ptr<Package>& pack) {
+  if (msgId == static_cast<int32_t>(PackCommand::SC_GetRankAward)) PushRankAwardInfo(pack);
+}
+
+void NetLobby::RefreshMapDownLoadProgressWhenCloseMidCanvasPush() {
+  PushEmpty(PackCommand::CC_RefreshMapDownLoadProgressWhenCloseMidCanvasPush);
+}
+void NetLobby::RefreshRightMidDownLoadProgressWhenCloseMidCanvasPush() {
+  PushEmpty(PackCommand::CC_RefreshRightMidDownLoadProgressWhenCloseMidCanvasPush);
+}
+void NetLobby::RefreshUpdateRoomInformationShowUserRankList() {
+  PushEmpty(PackCommand::CC_RefreshUpdateRoomInformationShowUserRankList);
+}
+void NetLobby::LuaReadCsv() { PushEmpty(PackCommand::CC_LuaReadCsv); }
+
+void NetLobby::ShowHalloweenMsg(const std::string& str) {
+  auto pack = std::make_shared<Package>(PackCommand::CC_ShowHallMsg);
+  pack->Write(str);
+  PushPackage(std::move(pack));
+}
+
+void NetLobby::ReconnectBtnClick() { PushEmpty(PackCommand::CC_ReconnectBtnClick); }
+
+void NetLobby::SendFireBaseTokenToServer(const std::string& token) {
+  Package pack(PackCommand::CS_SendFireBaseTokenToServer);
+  pack.Write(token);
+  SendPacket(pack);
+}
+
+void NetLobby::Register() {
+  auto& registry = engine::ComponentRegistry::Instance();
+  if (registry.Find("NetLobby")) return;
+  registry.Register<NetLobby>("NetLobby", "Behaviour");
 }
 
 void NetLobby::ResetForTests() {

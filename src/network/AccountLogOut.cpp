@@ -1,0 +1,32 @@
+#include "network/AccountLogOut.h"
+
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Scenes.h"
+#include "network/GameManagerStatics.h"
+#include "network/InitFireBase.h"
+#include "network/NetLobby.h"
+#include "network/Player.h"
+#include "network/PrefsKeys.h"
+#include "sdk/SocialSdk.h"
+
+namespace bingo {
+
+void AccountLogOut::Run(LogOutKind kind) {
+  if (kind == LogOutKind::Social) sdk::SocialNetwork::Instance().LogOut();
+  if (NetLobby* lobby = NetLobby::Instance.Get()) lobby->Close();
+  NetLobby::hallNetHasOpen = false;
+  InitFireBase::OnHallClosed();
+  Player::pid = -1;
+  Player::isFBLogin = false;
+  if (kind == LogOutKind::AppleId) Player::isAppleIdLogin = false;
+  for (const char* key : PrefsKeys::kLogOutDeletes) engine::Prefs::DeleteKey(key);
+  // A later login with another account must count as that account's first record.
+  GameManagerStatics::hallEntryIdArr.clear();
+  GameManagerStatics::hallEntryModelArr.clear();
+  GameManagerStatics::consumeArr.clear();
+  GameManagerStatics::hallLimitedTimeActiveDic.clear();
+  engine::Scenes::Load("0Loading");
+}
+
+}  // namespace bingo
