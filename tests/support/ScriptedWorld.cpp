@@ -59,4 +59,9 @@ std::vector<std::string> ScriptedWorld::Trace() {
 
 void ScriptedWorld::ClearTrace() { Run("trace = {}"); }
 
+void ScriptedWorld::Exec(std::string_view lua) {
+  auto r = Run(lua);
+  EXPECT_TRUE(r.ok) << r.error;
+}
+
 }  // namespace testsupport

@@ -15,6 +15,8 @@ class ScriptedWorld : public ScriptWorld {
   // The entries of the global table "trace", in order (empty when it does not exist).
   std::vector<std::string> Trace();
   void ClearTrace();
+  // Runs a chunk on the shared globals and fails the test, with the script's error, when it raises.
+  void Exec(std::string_view lua);
   // The interpreter's precompiled form of the text.
   static std::string Precompiled(const std::string& text);
 

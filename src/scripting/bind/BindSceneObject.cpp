@@ -20,6 +20,9 @@ engine::Component* FindComponent(SceneObject& o, std::string_view typeName) {
     if (!c || c->IsMarkedForDestroy()) continue;
     const engine::ClassInfo* info = registry.FindByType(typeid(*c));
     if (info && registry.IsA(*info, typeName)) return c;
+    // Types the scripts know by their bound class even when no template names them.
+    for (const bingo::ClassInfo* bound = bridge::EngineClassOf(typeid(*c)); bound; bound = bound->base)
+      if (bound->name == typeName) return c;
   }
   return nullptr;
 }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/Template.h"
+#include "scripting/bind/BindWidgets.h"
 
 namespace bingo {
 
@@ -82,6 +83,15 @@ void RegisterEngineBindings() {
     Bindings::Add("Component", &BindComponent);
     Bindings::Add("SceneObject", &BindSceneObject);
     Bindings::Add("Transform", &BindTransform);
+    Bindings::Add("Graphic", &BindGraphic);
+    Bindings::Add("Image", &BindImage);
+    Bindings::Add("Text", &BindText);
+    Bindings::Add("Button", &BindButton);
+    Bindings::Add("Toggle", &BindToggle);
+    Bindings::Add("Slider", &BindSlider);
+    Bindings::Add("InputField", &BindInputField);
+    Bindings::Add("CanvasGroup", &BindCanvasGroup);
+    Bindings::Add("Tween", &BindTween);
   });
 }
 
