@@ -4,8 +4,10 @@
 #include "engine/Ease.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Scenes.h"
 #include "engine/Tween.h"
 #include "network/NetLobby.h"
+#include "network/Player.h"
 #include "network/UiHooks.h"
 
 namespace bingo::hall_links {
@@ -27,6 +29,21 @@ void PlayHallAudio(int channel, const std::string& name, bool loop) {
   source->clip = clip;
   source->loop = loop;
   source->Play();
+}
+
+void SetChannelMuted(int channel, bool muted) {
+  auto root = UiHooks::RootObject();
+  if (!root) return;
+  auto channels = root->GetAll<engine::AudioSource>();
+  if (channel < 0 || channel >= static_cast<int>(channels.size())) return;
+  channels[static_cast<size_t>(channel)]->mute = muted;
+}
+
+void BackToHall() {
+  if (Player::currentScene == PlayerCurrentScene::PlayerAtHallScene) return;
+  UiHooks::DestroyAllAndHidden();
+  Player::hasGetSettlement = false;
+  engine::Scenes::Load("1Main");
 }
 
 void UIOpenSwoosher(engine::SceneObject* obj) {

@@ -14,6 +14,11 @@ namespace bingo::hall_links {
 
 // Plays the built-in clip "Audio/Hall/<name>" on the root object's audio channel, from the start.
 void PlayHallAudio(int channel, const std::string& name, bool loop);
+// Mutes or unmutes one of the root object's audio channels.
+void SetChannelMuted(int channel, bool muted);
+// The settings window's way back: nothing in the hall; otherwise the pop-up layer is cleared, the
+// settlement flag dropped and "1Main" loaded at once.
+void BackToHall();
 // The pop-in: scale from 0.3 back to the former x scale on all axes in 0.7 s, out-elastic.
 void UIOpenSwoosher(engine::SceneObject* obj);
 // Posts a body-less local event on the hall connection's queue; nothing without a hall connection.

@@ -1,7 +1,14 @@
 #include "hall_ui/HallUiTypes.h"
 
+#include "hall_ui/AchievementCanvasControl.h"
+#include "hall_ui/AnimationManager.h"
+#include "hall_ui/EvaluateModelControl.h"
+#include "hall_ui/GuideCanvasControl.h"
+#include "hall_ui/IronManager.h"
 #include "hall_ui/MidCanvasControl.h"
 #include "hall_ui/TopUI.h"
+#include "hall_ui/UISettings.h"
+#include "engine/ComponentRegistry.h"
 #include "network/NetToSever.h"
 #include "network/UIDisconnect.h"
 #include "network/UiHooks.h"
@@ -13,11 +20,27 @@ void RegisterHallUiTypes() {
   UIDisconnect::Register();
   MidCanvasControl::Register();
   TopUI::Register();
+  GuideCanvasControl::Register();
+  AchievementCanvasControl::Register();
+  IronManager::Register();
+  UISettings::Register();
+  EvaluateModelControl::Register();
+  engine::ComponentRegistry::Instance().RegisterEnum<MyAnimationType>({
+      {"Move", 0}, {"Bezier", 1}, {"BezierScale", 2}, {"BezierScaleWait", 3}, {"Scale", 4}, {"Alpha", 5},
+      {"Fade", 6}, {"MoveAndAlpha", 7}, {"MoveScaleAlpha", 8}, {"TextChange", 9}, {"TextRallChange", 10},
+      {"ShowObj", 11}, {"HiddenObj", 12}, {"ChangeImage", 13}, {"Destroy", 14}, {"JumpScene", 15},
+      {"PunchScale", 16}, {"OneLineAnimationPlay", 17}, {"Wait", 18}, {"ViewPushOutWithHelper", 19},
+      {"ShowBoom", 20}, {"PlayAudioRewardAppear", 21}, {"PlayAudioNumberChangeBegain", 22},
+      {"PlayAudioNumberChangeEnd", 23}, {"PlayAudioGetReward", 24}, {"Shake", 25}, {"CallBack", 26}});
 }
 
 void ResetHallUiForTests() {
   MidCanvasControl::ResetForTests();
   TopUI::ResetForTests();
+  GuideCanvasControl::ResetForTests();
+  AchievementCanvasControl::ResetForTests();
+  IronManager::ResetForTests();
+  AnimationManager::ResetForTests();
   NetToSever::ResetForTests();
   UiHooks::ResetForTests();
 }

@@ -3,6 +3,7 @@
 #include "engine/Audio.h"
 #include "engine/Button.h"
 #include "engine/Folders.h"
+#include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Text.h"
@@ -17,6 +18,7 @@
 #include "network/Player.h"
 #include "network/UiHooks.h"
 #include "resources/ABManager.h"
+#include "sdk/SdkScript.h"
 
 namespace testsupport {
 
@@ -27,6 +29,7 @@ void HallUiWorld::ResetStatics() {
   bingo::Player::ResetForTests();
   bingo::GameManagerStatics::ResetForTests();
   bingo::ABManager::ResetForTests();
+  sdk::ResetForTests();
 }
 
 void HallUiWorld::SetUp() {
@@ -37,6 +40,7 @@ void HallUiWorld::SetUp() {
   std::filesystem::create_directories(persistent);
   engine::Folders::SetPersistent(persistent);
   ResetStatics();
+  engine::Prefs::Open(persistent / "prefs.db");
   BundleBuilder builtin("resources");
   builtin.Clip("Audio/Hall/Click_effect", 0.2);
   SetBuiltin(builtin);
@@ -53,6 +57,7 @@ void HallUiWorld::TearDown() {
     bingo::NetEventHandler::RomoveNetEvent(command, bingo::PackageEventHandler{{this, "heard"}, nullptr});
   engine::Runtime::Reset();
   ResetStatics();
+  engine::Prefs::Close();
   engine::Folders::SetPersistent(savedPersistent_);
   UiWorld::TearDown();
 }
@@ -108,6 +113,15 @@ void HallUiWorld::Listen(int32_t command) {
                                             heard.push_back(pack);
                                             heardFrames.push_back(engine::Time::FrameCount());
                                           }});
+}
+
+std::vector<nlohmann::json> HallUiWorld::SdkCalls(const std::string& sdkName) {
+  std::vector<nlohmann::json> calls;
+  for (const std::string& line : sdk::CallRecord::Lines()) {
+    auto call = nlohmann::json::parse(line);
+    if (call["sdk"] == sdkName) calls.push_back(call);
+  }
+  return calls;
 }
 
 engine::AudioSource* HallUiWorld::Channel(int index) const {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/SceneObject.h"
 #include "network/Package.h"
 #include "support/UiWorld.h"
@@ -43,6 +45,8 @@ class HallUiWorld : public UiWorld {
   bingo::NetLobby* MakeLobby();
   // Records every message of the command that the hall connection dispatches.
   void Listen(int32_t command);
+  // The recorded calls of one SDK stand-in, parsed.
+  static std::vector<nlohmann::json> SdkCalls(const std::string& sdkName);
   // The root object's audio channel.
   engine::AudioSource* Channel(int index) const;
 
