@@ -5,14 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/Button.h"
+#include "engine/CanvasGroup.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
-#include "engine/CanvasGroup.h"
+#include "engine/Template.h"
 #include "engine/Text.h"
-#include "engine/UiImage.h"
+#include "engine/TreeDump.h"
 #include "engine/Tween.h"
+#include "engine/UiDriver.h"
+#include "engine/UiImage.h"
 #include "support/EngineWorld.h"
+#include "support/UiWorld.h"
 
 namespace {
 
@@ -617,6 +622,47 @@ TEST_F(TweenTest, AutoPlayOffWaitsForPlayAndRewindRestores) {
   t.Rewind();
   EXPECT_EQ(T().LocalPosition().x, 0);
   EXPECT_FALSE(t.IsPlaying());
+}
+
+}  // namespace
+
+// --- the whole road: a canvas from a template, a tap by path, a tween watched to its end ---
+
+namespace {
+
+class TweenUiTest : public testsupport::UiWorld {};
+
+TEST_F(TweenUiTest, TapStartsAFadeThatTheDumpShowsFinished) {
+  const char* tree = R"({"name": "Popup", "transform": {"rect": {"sizeDelta": [1920, 1080]}},
+    "components": [{"type": "Canvas"}, {"type": "HitTester"}],
+    "children": [
+      {"name": "Panel", "transform": {"rect": {"sizeDelta": [400, 300]}},
+       "components": [{"type": "Image"}],
+       "children": [{"name": "Close", "transform": {"rect": {"sizeDelta": [80, 80]}},
+                     "components": [{"type": "Image"}, {"type": "Button"}]}]}]})";
+  auto asset = engine::TemplateAsset::Parse("Popup", tree);
+  ASSERT_TRUE(asset);
+  SceneObject* popup = engine::Clone(asset);
+  ASSERT_NE(popup, nullptr);
+  auto* panel = popup->Find("Panel")->Get<engine::Image>();
+  auto* close = popup->Find("Panel/Close")->Get<engine::Button>();
+  ASSERT_TRUE(panel && close);
+  bool done = false;
+  close->onClick.Add([&] {
+    Tweens::Fade(*panel, 0.0f, 0.5f).SetUnscaled(true).SetEase(Ease::Linear).OnComplete([&] { done = true; });
+  });
+  ASSERT_TRUE(engine::UiDriver::Tap("Popup(Clone)/Panel/Close"));
+  Runtime::RunFor(0.25);
+  EXPECT_GT(panel->Alpha(), 0.2f);
+  EXPECT_LT(panel->Alpha(), 0.8f);
+  std::string half = engine::TreeDump::Text();
+  EXPECT_NE(half.find("alpha=0."), std::string::npos) << half;
+  EXPECT_FALSE(done);
+  Runtime::RunFor(0.5);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(panel->Alpha(), 0);
+  std::string end = engine::TreeDump::Text();
+  EXPECT_NE(end.find("alpha=0"), std::string::npos) << end;
 }
 
 }  // namespace
