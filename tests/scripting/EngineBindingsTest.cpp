@@ -19,6 +19,7 @@ TEST_F(EngineBindings, VectorsAndColoursComputeAndCompare) {
   };
   const Case cases[] = {
       {"(Vector2(1, 2) + Vector2(3, 4)) == Vector2(4, 6)", true},
+      {"Vector2() == Vector2(0, 0) and Vector3() == Vector3(0, 0, 0) and Color() == Color(1, 1, 1, 1)", true},
       {"(Vector2(1, 2) - Vector2(3, 5)) == Vector2(-2, -3)", true},
       {"Vector2(1, 2) * 2 == Vector2(2, 4)", true},
       {"Vector2(1, 2) == Vector2(1, 3)", false},

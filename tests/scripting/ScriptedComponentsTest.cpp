@@ -314,4 +314,62 @@ TEST_F(ScriptedComponents, ScriptedComponentsComeFromTemplatesWithTheirFields) {
   EXPECT_EQ(c->luaScriptPath, "LuaScript/tpl");
 }
 
+TEST_F(ScriptedComponents, ScriptPathsThatLeaveTheDataFolderLoadNothing) {
+  // A validly signed script waits where each escaping path would lead.
+  const std::string outside = "table.insert(trace, 'escaped')";
+  PlantScript("../x.lua.txt", outside);
+  PlantScript("inside.lua.txt", outside);
+  Trust();
+  const std::string paths[] = {"../x", (temp->Path() / "x").string(), "a\\b", "a/../../x", "", "a//b",
+                               std::string("inside\0", 7)};
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path);
+    log.Clear();
+    auto* c = AddFileScript(path);
+    EXPECT_FALSE(c->HasScript());
+    EXPECT_TRUE(log.Contains("module name refused: ")) << path;
+  }
+  engine::Runtime::RunFrames(1);
+  EXPECT_TRUE(Trace().empty());
+  EXPECT_EQ(bingo::NetEventHandler::HandlerCount(kCmd), 0u);
+}
+
+TEST_F(ScriptedComponents, AFailedScriptDownloadLeavesTheComponentWithoutScript) {
+  testsupport::HttpServer server;
+  server.Route("/gone.lua.txt", testsupport::HttpRoute{.body = "missing", .status = 404});
+  PlantScript("LuaScript/peer.lua.txt", "function onmessage(p) table.insert(trace, 'peer') end");
+  Trust();
+  AddFileScript("LuaScript/peer");
+  auto* c = AddInactive<LuaBehaviourWWW>("www", [&](LuaBehaviourWWW& w) {
+    w.wwwluaUrl = server.Url("/");
+    w.wwwluaFile = "gone.lua.txt";
+    w.packHander = {{kCmd}};
+  });
+  PumpWeb([c] { return !c->Downloading(); });
+  EXPECT_FALSE(c->HasScript());
+  EXPECT_TRUE(log.Contains("LuaBehaviourWWW: script download failed ("));
+  EXPECT_FALSE(log.Contains("下载完成"));
+  engine::Runtime::RunFrames(1);
+  EXPECT_EQ(bingo::NetEventHandler::HandlerCount(kCmd), 2u) << "registers at its start as usual";
+  bingo::NetEventHandler::DispatchEvent(Pack(kCmd));
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"peer"})) << "and ignores the messages";
+}
+
+TEST_F(ScriptedComponents, ADownloadStillRunningWhenTheComponentGoesIsCancelled) {
+  testsupport::HttpServer server;
+  server.Route("/slow.lua.txt", testsupport::HttpRoute{.body = "table.insert(trace, 'late')",
+                                                      .delayBefore = std::chrono::milliseconds(300)});
+  ListText(server.Url("/") + "slow.lua.txt", "table.insert(trace, 'late')");
+  Trust();
+  auto* c = AddInactive<LuaBehaviourWWW>("www", [&](LuaBehaviourWWW& w) {
+    w.wwwluaUrl = server.Url("/");
+    w.wwwluaFile = "slow.lua.txt";
+  });
+  ASSERT_TRUE(c->Downloading());
+  engine::Destroy(&c->Object());
+  engine::Runtime::RunFrames(1);
+  PumpWeb([] { return engine::Web::PendingCount() == 0; });
+  EXPECT_TRUE(Trace().empty());
+}
+
 }  // namespace
