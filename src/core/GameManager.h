@@ -5,12 +5,24 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/Component.h"
+#include "engine/Log.h"
 #include "engine/Ref.h"
+#include "engine/Tween.h"
 #include "network/GameManagerStatics.h"
 #include "scripting/ScriptEnv.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+class Bundle;
+class Text;
+}  // namespace engine
 
 namespace bingo {
 
@@ -39,6 +51,63 @@ class GameManager : public engine::Behaviour, public GameManagerStatics {
   void OnCreate() override;
   void OnFrame() override;
   void OnDestroy() override;
+
+  // ---- Audio channels, UI helpers, diagnostics and the way back to the hall ----
+  // (GameManagerAudio.cpp, GameManagerUi.cpp, GameManagerDiagnostics.cpp)
+
+  // The audio sources of the root object's scene object, in their order; read again when empty or
+  // when one of them has gone.
+  std::vector<engine::Ref<engine::AudioSource>> audio;
+  // Copies of clips by bare name, shared by the hall, game and bundle folders; never emptied.
+  static inline std::map<std::string, std::shared_ptr<engine::AudioClip>> clipDict;
+
+  void OpenMusic(int32_t index);
+  void CloseMusic(int32_t index);
+  void StopMusic(int32_t index);
+  void PlayHallAudio(int32_t index, const std::string& name, bool isloop);
+  void PlayAudio(int32_t index, const std::string& name, bool isloop);
+  void PlayAudioFromAssetBundle(int32_t index, const std::string& videoPath, const std::string& videoName,
+                                bool isloop);
+  void PlayEffect(const std::string& name);
+  void PlayEffect(const std::shared_ptr<engine::Bundle>& bundle);
+  // The sound switch rule: the preference absent or "1" unmutes, "2" mutes, any other value changes
+  // nothing.
+  static void ApplyAudioSwitch(engine::AudioSource* source, std::string_view prefKey);
+  // The start-up switches: "Music_Off_ON" on 0, "MSound_Off_ON" on 1, "Voice_Off_ON" on 2.
+  void ApplySoundSwitches();
+  // The channel, or null (and a log line) when there is none.
+  engine::AudioSource* Channel(int32_t index);
+
+  // Nothing in the hall; otherwise the pop-up layer is emptied and hidden and "1Main" loaded at once.
+  void BackToHall();
+
+  engine::Sequence rank_num_roll(int32_t original, int32_t info, engine::Text* text, const std::string& head,
+                                 const std::string& end);
+  void rank_num_rollWithMainSeq(engine::Sequence mScoreSequence, int32_t original, int32_t info,
+                                engine::Text* text, const std::string& head);
+  void ImageGrey(engine::SceneObject* imageGo, bool isGrey);
+
+  // The engine-log hook: errors and exceptions become a 372 report to the hall server.
+  static void HandleMessage(const std::string& logString, const std::string& logStackTrace, engine::LogType type);
+  // The report text of one entry, capped at kMaxReportBytes on a character boundary.
+  static std::string BuildErrorReport(const std::string& logString, const std::string& logStackTrace);
+  // A string of the wire carries a 16-bit byte count.
+  static constexpr size_t kMaxReportBytes = 65535;
+  // Attaches HandleMessage to the engine log once; Remove detaches it.
+  static void InstallErrorReporter();
+  static void RemoveErrorReporter();
+  static void CurrentDomain_UnhandledException(const std::string& text);
+  // Makes CurrentDomain_UnhandledException the terminate handler: the line is logged (and so written
+  // to the log file), then the process aborts.
+  static void InstallUnhandledExceptionHook();
+
+  // The statics above and those of the UI helpers and file logger back to their initial values.
+  static void ResetCoreUiForTests();
+  // Component types of this layer in the registry (the development tools only with BINGO_DEV_TOOLS).
+  static void RegisterCoreComponents();
+
+ private:
+  static inline int errorReporterId_ = 0;
 };
 
 }  // namespace bingo

@@ -5,7 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "engine/Tween.h"
 #include "scripting/Convert.h"
+
+namespace engine {
+class Transform;
+}
 
 namespace bingo {
 
@@ -16,6 +21,22 @@ class Helper {
   // The whole file at a plain path, unscrambled in place; nothing (and the log line) when it is missing.
   // The caller checks the bytes against the digest list before anything runs them.
   static std::optional<ByteArray> getLuaScript(const std::string& path);
+
+  // ---- UI tweens (HelperTweens.cpp) ----
+  // Open when no sequenced bounce runs anywhere in the process.
+  static inline bool isReadToClickBig = true;
+  // Unscaled runtime seconds of this helper's last accepted plain and sequenced bounce.
+  float lastClick = 0;
+  float lastClick2 = 0;
+
+  // The pop-in: all axes from 0.3 to the former x scale (or to 1) in 0.7 s, out-elastic 1.7.
+  static void UIOpenSwoosher(engine::Transform* tf);
+  static engine::Tween UIOpenSwoosherWithReturn(engine::Transform* tf);
+  static engine::Tween UIOpenSwoosherWithReturn(engine::Transform* tf, bool useOldScale);
+  // The click bounce, at most once per 0.3 s per helper.
+  void ButtonClickSwoosher(engine::Transform* tf);
+  // The same, and at most one of these in the whole process at a time.
+  void ButtonClickSwoosherWithSeq(engine::Transform* tf);
 };
 
 }  // namespace bingo
