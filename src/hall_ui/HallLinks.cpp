@@ -6,7 +6,6 @@
 #include "engine/Resources.h"
 #include "engine/Scenes.h"
 #include "engine/Tween.h"
-#include "network/NetLobby.h"
 #include "network/Player.h"
 #include "network/UiHooks.h"
 
@@ -52,20 +51,6 @@ void UIOpenSwoosher(engine::SceneObject* obj) {
   float former = t.LocalScale().x;
   t.SetLocalScale({0.3f, 0.3f, 0.3f});
   engine::Tweens::Scale(t, engine::Vector3{former, former, former}, 0.7f).SetEase(engine::Ease::OutElastic, 1.7f);
-}
-
-void PostLocal(int32_t command) {
-  if (!NetLobby::Instance) return;
-  NetLobby::Instance->PushPackage(std::make_shared<Package>(command));
-}
-
-void PushServerInfoToGameWithIdAndPackage(int32_t msgId, const std::shared_ptr<Package>& pack) {
-  if (!pack || msgId != static_cast<int32_t>(PackCommand::SC_GetRankAward)) return;
-  if (!NetLobby::Instance) return;
-  pack->msgid = PackCommand::CC_PushRankAward;
-  pack->mid = static_cast<int32_t>(PackCommand::CC_PushRankAward);
-  pack->m_iPosition = Package::kBodyStart;
-  NetLobby::Instance->PushPackage(pack);
 }
 
 }  // namespace bingo::hall_links

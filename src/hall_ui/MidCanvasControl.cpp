@@ -10,6 +10,7 @@
 #include "engine/Template.h"
 #include "engine/UiImage.h"
 #include "hall_ui/HallLinks.h"
+#include "network/NetLobby.h"
 #include "network/Player.h"
 #include "network/UiHooks.h"
 #include "resources/ABManager.h"
@@ -22,7 +23,8 @@ namespace {
 bool ByType(const std::shared_ptr<PushModel>& a, const std::shared_ptr<PushModel>& b) { return a->type < b->type; }
 
 void Forward(const PushModel& model) {
-  if (model.msgId > 0 && model.pack) hall_links::PushServerInfoToGameWithIdAndPackage(model.msgId, model.pack);
+  if (model.msgId > 0 && model.pack && NetLobby::Instance)
+    NetLobby::Instance->PushServerInfoToGameWithIdAndPackage(model.msgId, model.pack);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "engine/UiImage.h"
-#include "hall_ui/HallLinks.h"
 #include "network/GameManagerStatics.h"
 #include "network/NetEventHandler.h"
 #include "network/NetLobby.h"
@@ -85,7 +84,7 @@ void TopUI::WatchReachability() {
   if (engine::Device::InternetReachability() != engine::Reachability::NotReachable) {
     if (GameManagerStatics::GameNetStatu == GameNetStatu::CorvaneNetDisconnection) {
       GameManagerStatics::GameNetStatu = GameNetStatu::NetOk;
-      if (NetLobby::hallNetHasOpen) hall_links::PostLocal(static_cast<int32_t>(PackCommand::CC_ReconnectBtnClick));
+      if (NetLobby::hallNetHasOpen && NetLobby::Instance) NetLobby::Instance->ReconnectBtnClick();
     }
     GameManagerStatics::NetHasDisreconnecFromCorvane = false;
     return;
@@ -93,7 +92,7 @@ void TopUI::WatchReachability() {
 
   GameManagerStatics::GameNetStatu = GameNetStatu::CorvaneNetDisconnection;
   if (!GameManagerStatics::NetHasDisreconnecFromCorvane && NetLobby::Instance)
-    hall_links::PostLocal(static_cast<int32_t>(PackCommand::CC_NetDisconnection));
+    NetLobby::Instance->PushLocalThatNetDisconnection();
   GameManagerStatics::NetHasDisreconnecFromCorvane = true;
 
   if (disconnUI) {
