@@ -100,6 +100,7 @@ b:SetParent(a, false)
   EXPECT_EQ(b->Parent(), a);
   EXPECT_EQ(root->ChildCount(), 1);
   EXPECT_TRUE(Eval<bool>("rawequal(b.parent, a)")) << "one handle per transform";
+  EXPECT_TRUE(Eval<bool>("a ~= b and a ~= SceneObject.Find('root') and a == b.parent"));
   EXPECT_TRUE(Eval<bool>("b.position == Vector3(1, 2, 3)"));
   EXPECT_EQ(Eval<int>("a.childCount"), 1);
   EXPECT_TRUE(Eval<bool>("a:GetChild(5) == nil and a:Find('zzz') == nil"));

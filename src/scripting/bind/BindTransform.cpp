@@ -43,8 +43,7 @@ void BindTransform(Bindings& b) {
                  })
       .Method("SetAsLastSibling", [](T& t) { t.Get().SetLastSibling(); })
       .Method("SetAsFirstSibling", [](T& t) { t.Get().SetFirstSibling(); })
-      .Method("GetSiblingIndex", [](T& t) { return t.Get().SiblingIndex(); })
-      .Meta("__eq", [](T& a, T& c) { return a.object == c.object; });
+      .Method("GetSiblingIndex", [](T& t) { return t.Get().SiblingIndex(); });
 }
 
 }  // namespace bingo
