@@ -372,4 +372,41 @@ TEST_F(ScriptedComponents, ADownloadStillRunningWhenTheComponentGoesIsCancelled)
   EXPECT_TRUE(Trace().empty());
 }
 
+TEST_F(ScriptedComponents, ScriptsDriveComponentsThroughTheirMembers) {
+  PlantScript("LuaScript/cs.lua.txt", "function onmessage(p) table.insert(trace, self.luaScriptPath .. ' ' .. p.msgid) end");
+  const std::string www = "function onmessage(p) table.insert(trace, 'www ' .. p.msgid) end";
+  ListText("from script", www);
+  Trust();
+  SceneObject::Create("host");
+  Exec(R"(
+local host = SceneObject.Find('host')
+LuaCallVelk.AddLuaBehaviourCustomStart(host, 'LuaScript/cs', {901, 902})
+Player.achievementArr:Add(903)
+LuaCallVelk.AddLuaBehaviourCustomStart(host, 'LuaScript/cs', Player.achievementArr)
+)");
+  SceneObject* host = SceneObject::FindGlobal("host");
+  auto all = host->GetAll<LuaBehaviourCustomStart>();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0]->packHander.size(), 2u);
+  ASSERT_EQ(all[1]->packHander.size(), 1u);
+  EXPECT_EQ(all[1]->packHander[0].cmd, 903);
+  for (int cmd : {901, 902, 903}) bingo::NetEventHandler::DispatchEvent(Pack(cmd));
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"LuaScript/cs 901", "LuaScript/cs 902", "LuaScript/cs 903"}));
+
+  ClearTrace();
+  bingo::ScriptEnv::downLuaScriptDict["unlisted"] = {'x', '=', '1'};
+  auto* w = AddInactive<LuaBehaviourWWW>("www", [](LuaBehaviourWWW& c) { c.wwwluaUrl = "unlisted"; });
+  EXPECT_FALSE(w->HasScript()) << "refused";
+  Exec(R"(
+local w = SceneObject.Find('www'):GetComponent('LuaBehaviourWWW')
+w:StartLua(ByteArray.FromString([[)" + www + R"(]]))
+w:SendMessageToLua(Package(42))
+SceneObject.Find('host'):GetComponent('LuaBehaviourCustomStart'):SendMessageToLua(Package(43))
+)");
+  EXPECT_TRUE(w->HasScript());
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"www 42", "LuaScript/cs 43"}));
+  EXPECT_FALSE(Run("SceneObject.Find('www'):GetComponent('LuaBehaviourWWW'):StartLua('text')").ok)
+      << "bytes only as a ByteArray";
+}
+
 }  // namespace
