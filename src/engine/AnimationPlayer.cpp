@@ -335,8 +335,8 @@ void AnimationPlayer::Advance(double dt) {
 
   if (st->loop && st->length > 0) {
     time_ = next;
-    int first = static_cast<int>(std::floor((prev - kEps) / st->length));
-    int last = static_cast<int>(std::floor((next + kEps) / st->length));
+    int first = static_cast<int>(std::min(std::floor((prev - kEps) / st->length), 1e9));
+    int last = static_cast<int>(std::min(std::floor((next + kEps) / st->length), 1e9));
     last = std::min(last, first + kMaxLoopsPerStep);
     for (int k = first; k <= last; ++k)
       for (const auto& e : st->events) {

@@ -15,6 +15,10 @@ namespace tweening {
 namespace {
 
 constexpr double kTimeEpsilon = 1e-6;
+constexpr int kMaxLoopsPerStep = 1000;
+
+// Loop counts stay far from int overflow even for a tiny endless loop left running for days.
+int LoopIndex(double loopsPlayed) { return static_cast<int>(std::min(std::floor(loopsPlayed), 1e9)); }
 
 struct Manager {
   std::vector<std::shared_ptr<Node>> nodes;  // top level, creation order
@@ -38,7 +42,7 @@ void StepKind(UpdateKind kind, bool manual, double scaled, double unscaledDelta)
   ++m.stepping;
   // Tweens made during this pass (inside callbacks) are appended past `count` and wait a frame.
   size_t count = m.nodes.size();
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = 0; i < count && i < m.nodes.size(); ++i) {
     std::shared_ptr<Node> node = m.nodes[i];
     if (node->killed || node->nested || node->update != kind) continue;
     if (!manual && node->createdFrame >= frame) continue;
@@ -232,16 +236,17 @@ void Node::MoveTo(double newPosition, bool callbacks) {
   if (newPosition < position) {
     // Going back (a sequence turning round, a rewind): no step callbacks.
     complete = false;
-    completedLoops = zero ? 0 : static_cast<int>(std::floor(newPosition / duration));
+    completedLoops = zero ? 0 : LoopIndex(newPosition / duration);
     if (loops >= 0) completedLoops = std::min(completedLoops, loops - 1);
     position = newPosition;
     ApplyLoop(completedLoops, newPosition - completedLoops * duration, false);
     return;
   }
 
-  int target = ends ? lastLoop : static_cast<int>(std::floor((newPosition + kTimeEpsilon) / duration));
-  // Loops finished on the way: each ends exactly, once.
-  for (int k = completedLoops; k < target; ++k) {
+  int target = ends ? lastLoop : LoopIndex((newPosition + kTimeEpsilon) / duration);
+  // Loops finished on the way: each ends exactly, once. A tiny loop under a huge step fires at most
+  // kMaxLoopsPerStep of them, so one frame cannot stall.
+  for (int k = std::max(completedLoops, target - kMaxLoopsPerStep); k < target; ++k) {
     ApplyLoop(k, duration, callbacks);
     if (killed) return;
     completedLoops = k + 1;
