@@ -13,7 +13,9 @@ namespace bingo {
 
 namespace {
 
-void BindGameManager(Bindings& b) { b.Class<GameManager, engine::Behaviour>("GameManager"); }
+void BindGameManager(Bindings& b) {
+  b.Class<GameManager, engine::Behaviour>("GameManager").StaticProperty("Instance", [] { return GameManager::Instance; });
+}
 
 void RegisterBindings() {
   static std::once_flag once;

@@ -73,11 +73,12 @@ TEST_F(GameManagerScripts, GameVersionReadsSeeTheRootObjectAsQuilHotfix) {
   auto* gm = SceneObject::Create("root")->Add<GameManager>();
   EXPECT_EQ(GameManager::GetGameVersion(4), "1.2.3");
   EXPECT_TRUE(Eval<bool>("QuilHotfix ~= nil and QuilHotfix.gameObject.name == 'root'"));
+  EXPECT_TRUE(Eval<bool>("rawequal(QuilHotfix, GameManager.Instance) and GameManager.downLuaScriptDict ~= nil"));
   engine::Destroy(&gm->Object());
   engine::Runtime::RunFrames(1);
   EXPECT_EQ(GameManager::Instance.Get(), nullptr);
   EXPECT_EQ(GameManager::GetGameVersion(4), "1.2.3");
-  EXPECT_TRUE(Eval<bool>("QuilHotfix == nil"));
+  EXPECT_TRUE(Eval<bool>("QuilHotfix == nil and GameManager.Instance == nil"));
 }
 
 TEST_F(GameManagerScripts, HelperReadsAndUnscramblesScriptFiles) {
