@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <mutex>
+#include <vector>
 #include <string>
 
 #include "devserver/ControlLine.h"
@@ -132,6 +134,41 @@ TEST(HallServer, HallRequestsAndHeartbeatsAreAnswered) {
   ASSERT_TRUE(client.Send(bingo::Package(PackCommand::SC_Heart)));
   EXPECT_FALSE(client.Next(std::chrono::milliseconds(300)));
   EXPECT_EQ(server->CountReceived(4), 3u);
+}
+
+// Click records, push tokens and error reports are recorded and never answered; a malformed one
+// is logged and the connection keeps serving.
+TEST(HallServer, ReportsAreAcceptedSilently) {
+  std::vector<std::string> lines;
+  std::mutex linesMutex;
+  HallOptions options;
+  options.packetKey = static_cast<uint8_t>(engine::Settings::Current().packetKey & 0xFF);
+  options.log = [&](const std::string& line) {
+    std::lock_guard<std::mutex> lock(linesMutex);
+    lines.push_back(line);
+  };
+  HallServer server(options);
+  ASSERT_TRUE(server.Start());
+  RawHallClient client(server.Port());
+  bingo::Package click(182);
+  click.Write(int32_t{13});
+  bingo::Package token(PackCommand::CS_SendFireBaseTokenToServer);
+  token.Write(std::string("push-token"));
+  bingo::Package report(372);
+  report.Write(std::string(2000, 'r'));
+  bingo::Package shortReport(372);
+  shortReport.Write(int16_t{0x7FFF});  // a count past the body and its capacity
+  for (const bingo::Package* p : {&click, &token, &report, &shortReport}) ASSERT_TRUE(client.Send(*p));
+  EXPECT_TRUE(server.WaitForReceived(372, 2, std::chrono::milliseconds(2000)));
+  EXPECT_FALSE(client.Next(std::chrono::milliseconds(200))) << "no reply";
+  EXPECT_EQ(server.CountReceived(182), 1u);
+  EXPECT_EQ(server.CountReceived(268), 1u);
+  ASSERT_TRUE(client.Send(bingo::Package(PackCommand::SC_Heart)));
+  EXPECT_TRUE(client.Next()) << "still serving";
+  std::lock_guard<std::mutex> lock(linesMutex);
+  int bad = 0;
+  for (const std::string& line : lines) bad += line.find("bad") != std::string::npos;
+  EXPECT_EQ(bad, 1) << "only the malformed report is logged";
 }
 
 TEST(HallServer, MalformedLoginsAreRefused) {

@@ -155,6 +155,15 @@ struct Session : std::enable_shared_from_this<Session> {
             Reply(reply);
           });
           break;
+        // Accepted without a reply: the click record, the push token and the client's error report.
+        // Reading them checks their bodies; a malformed one is logged below.
+        case 182:
+          pack->ReadInt();
+          break;
+        case static_cast<int32_t>(bingo::PackCommand::CS_SendFireBaseTokenToServer):
+        case 372:
+          pack->ReadString();
+          break;
         default:
           break;
       }
