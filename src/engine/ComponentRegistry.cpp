@@ -32,6 +32,7 @@ ClassInfo& ComponentRegistry::AddClass(std::string name, std::string baseName, s
   classes_.push_back(std::move(info));
   byName_[raw->name] = raw;
   byType_.emplace(type, raw);
+  ++RegistryGeneration();
   return *raw;
 }
 
@@ -68,13 +69,15 @@ const OperationInfo* ComponentRegistry::FindOperation(const ClassInfo& info, std
   return nullptr;
 }
 
-std::vector<const FieldInfo*> ComponentRegistry::AllFields(const ClassInfo& info) const {
+const std::vector<const FieldInfo*>& ComponentRegistry::AllFields(const ClassInfo& info) const {
+  if (info.chainGeneration == RegistryGeneration()) return info.chainFields;
   std::vector<const ClassInfo*> chain;
   for (const ClassInfo* c = &info; c; c = Base(*c)) chain.push_back(c);
-  std::vector<const FieldInfo*> out;
+  info.chainFields.clear();
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    for (const auto& f : (*it)->fields) out.push_back(&f);
-  return out;
+    for (const auto& f : (*it)->fields) info.chainFields.push_back(&f);
+  info.chainGeneration = RegistryGeneration();
+  return info.chainFields;
 }
 
 bool ComponentRegistry::IsA(const ClassInfo& info, std::string_view baseName) const {

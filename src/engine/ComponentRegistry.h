@@ -78,6 +78,12 @@ struct OperationInfo {
   std::function<void(Component&, const FieldValue&)> call;
 };
 
+// Bumped by every registration, so that caches derived from the registry know when to rebuild.
+inline uint64_t& RegistryGeneration() {
+  static uint64_t generation = 1;
+  return generation;
+}
+
 struct ClassInfo {
   std::string name;
   std::string baseName;
@@ -85,6 +91,9 @@ struct ClassInfo {
   std::function<std::unique_ptr<Component>()> factory;  // empty for abstract types
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  // The fields of the whole base chain, built on first use (copies read it for every component).
+  mutable std::vector<const FieldInfo*> chainFields;
+  mutable uint64_t chainGeneration = 0;
 };
 
 // Conversions between C++ field types and FieldValue.
@@ -157,7 +166,7 @@ class ComponentRegistry {
   const FieldInfo* FindField(const ClassInfo& info, std::string_view field) const;
   const OperationInfo* FindOperation(const ClassInfo& info, std::string_view op) const;
   // Fields of the class and all its bases, base fields first.
-  std::vector<const FieldInfo*> AllFields(const ClassInfo& info) const;
+  const std::vector<const FieldInfo*>& AllFields(const ClassInfo& info) const;
   bool IsA(const ClassInfo& info, std::string_view baseName) const;
   const std::vector<std::pair<std::string, int64_t>>* EnumMembers(std::type_index type) const;
 
@@ -351,6 +360,7 @@ ClassBuilder<C>& ClassBuilder<C>::Field(std::string name, T C::*member) {
     return FieldTraits<T>::From(v, static_cast<C*>(static_cast<Component*>(self))->*member);
   };
   info_->fields.push_back(std::move(f));
+  ++RegistryGeneration();
   return *this;
 }
 
@@ -370,6 +380,7 @@ ClassBuilder<C>& ClassBuilder<C>::Property(std::string name, G getter, S setter)
     return true;
   };
   info_->fields.push_back(std::move(f));
+  ++RegistryGeneration();
   return *this;
 }
 

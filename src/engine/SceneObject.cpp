@@ -505,6 +505,12 @@ void MarkSurvivor(SceneObject* object) {
 
 namespace {
 
+struct CopiedComponent {
+  const Component* source;
+  Component* copy;
+  const ClassInfo* info;
+};
+
 struct CopyMap {
   std::unordered_map<const Identity*, Identity*> map;
 };
@@ -535,7 +541,7 @@ FieldValue Remap(const FieldValue& v, const CopyMap& m) {
 }
 
 std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CopyMap& m,
-                                      std::vector<std::pair<const Component*, Component*>>& pairs) {
+                                      std::vector<CopiedComponent>& pairs) {
   auto copy = WorldAccess::NewObject(src.Name());
   copy->SetTag(src.Tag());
   WorldAccess::SetActiveSelf(*copy, src.ActiveSelf());
@@ -554,7 +560,7 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CopyMap& m,
     std::unique_ptr<Component> cc = info->factory();
     WorldAccess::SetEnabledRaw(*cc, sc->Enabled());
     m.map[sc] = cc.get();
-    pairs.emplace_back(sc, cc.get());
+    pairs.push_back({sc, cc.get(), info});
     WorldAccess::AppendComponent(*copy, std::move(cc));
   }
   for (int i = 0; i < src.ChildCount(); ++i) {
@@ -571,13 +577,12 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CopyMap& m,
 SceneObject* Clone(const SceneObject& source, SceneObject* parent, Placement placement) {
   Runtime::AssertMainThread("Clone");
   CopyMap m;
-  std::vector<std::pair<const Component*, Component*>> pairs;
+  std::vector<CopiedComponent> pairs;
   std::unique_ptr<SceneObject> copy = CopyTree(source, m, pairs);
   copy->SetName(source.Name() + "(Clone)");
   // Every field is set before the first creation step runs, so creation sees injected objects.
   auto& reg = ComponentRegistry::Instance();
-  for (auto& [sc, cc] : pairs) {
-    const ClassInfo* info = reg.FindByType(typeid(*sc));
+  for (auto& [sc, cc, info] : pairs) {
     for (const FieldInfo* f : reg.AllFields(*info)) {
       FieldValue v = f->get(static_cast<const void*>(sc));
       if (!f->set(static_cast<void*>(cc), Remap(v, m)))
