@@ -119,7 +119,7 @@ double EaseValue(Ease kind, double t, double param, double period) {
   return t;
 }
 
-float EaseSpec::Evaluate(float elapsed, float duration) const {
+float EaseCurve::Evaluate(float elapsed, float duration) const {
   if (custom) return custom(elapsed, duration);
   if (duration <= 0) return 1;
   return static_cast<float>(EaseValue(kind, static_cast<double>(elapsed) / duration, param, period));

@@ -34,7 +34,7 @@ inline constexpr float kDefaultElasticPeriod = 0.3f;  // a fraction of the durat
 // An ease with its parameters. `param` is the elastic amplitude (default 1) or the back overshoot
 // (default 1.70158); bounce ignores it. `period` is the elastic period as a fraction of the duration
 // (0 takes the default: 0.3, or 0.45 for in-out).
-struct EaseSpec {
+struct EaseCurve {
   Ease kind = Ease::OutQuad;
   float param = -1;   // negative: the kind's default
   float period = 0;

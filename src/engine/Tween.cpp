@@ -348,16 +348,16 @@ std::shared_ptr<Node> Controllable(const std::weak_ptr<Node>& w, const char* wha
 }  // namespace
 
 Tween& Tween::SetEase(Ease kind) {
-  if (auto n = Live(node_)) n->ease = EaseSpec{kind == Ease::Unset ? Ease::OutQuad : kind, -1, 0, {}};
+  if (auto n = Live(node_)) n->ease = EaseCurve{kind == Ease::Unset ? Ease::OutQuad : kind, -1, 0, {}};
   return *this;
 }
 Tween& Tween::SetEase(Ease kind, float amplitudeOrOvershoot, float period) {
-  if (auto n = Live(node_)) n->ease = EaseSpec{kind == Ease::Unset ? Ease::OutQuad : kind, amplitudeOrOvershoot, period, {}};
+  if (auto n = Live(node_)) n->ease = EaseCurve{kind == Ease::Unset ? Ease::OutQuad : kind, amplitudeOrOvershoot, period, {}};
   return *this;
 }
 Tween& Tween::SetEase(EaseFunction custom) {
   if (auto n = Live(node_)) {
-    n->ease = EaseSpec{};
+    n->ease = EaseCurve{};
     n->ease.custom = std::move(custom);
   }
   return *this;

@@ -15,7 +15,7 @@ struct Node : std::enable_shared_from_this<Node> {
   virtual ~Node() = default;
 
   // --- settings ---
-  EaseSpec ease;
+  EaseCurve ease;
   double delay = 0;
   int loops = 1;
   LoopType loopType = LoopType::Restart;

@@ -60,12 +60,12 @@ TEST(EaseTest, EveryEaseIsExactAtBothEnds) {
   }
 }
 
-TEST(EaseTest, SpecUsesCustomFunctionAndDuration) {
-  engine::EaseSpec spec;  // the library default: out-quad
-  EXPECT_FLOAT_EQ(spec.Evaluate(1, 2), 0.75f);
-  EXPECT_FLOAT_EQ(spec.Evaluate(0, 0), 1.0f);  // a zero-length tween is at its end
-  spec.custom = [](float elapsed, float duration) { return elapsed / duration * 0.5f; };
-  EXPECT_FLOAT_EQ(spec.Evaluate(1, 2), 0.25f);
+TEST(EaseTest, CurveUsesCustomFunctionAndDuration) {
+  engine::EaseCurve curve;  // the library default: out-quad
+  EXPECT_FLOAT_EQ(curve.Evaluate(1, 2), 0.75f);
+  EXPECT_FLOAT_EQ(curve.Evaluate(0, 0), 1.0f);  // a zero-length tween is at its end
+  curve.custom = [](float elapsed, float duration) { return elapsed / duration * 0.5f; };
+  EXPECT_FLOAT_EQ(curve.Evaluate(1, 2), 0.25f);
 }
 
 }  // namespace
