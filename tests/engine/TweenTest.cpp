@@ -609,6 +609,25 @@ TEST_F(TweenTest, PathAtConstantSpeed) {
   ExpectVec(T().Position(), {5, 7.5f, 0}, 0.05f);
 }
 
+TEST_F(TweenTest, ClosedSmoothPathPassesThroughEveryPointAndReturns) {
+  T().SetPosition({0, 0, 0});
+  const std::vector<Vector3> points{{10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  Tween t = Tweens::Path(T(), points, 1.0f, engine::PathKind::CatmullRom, true).SetEase(Ease::Linear).SetAutoKill(false);
+  std::vector<float> nearest(points.size(), 1e9f);
+  float longestStep = 0;
+  Vector3 last{0, 0, 0};
+  for (int i = 1; i <= 400; ++i) {
+    t.Goto(i / 400.0f);
+    Vector3 p = T().Position();
+    for (size_t k = 0; k < points.size(); ++k) nearest[k] = std::min(nearest[k], (p - points[k]).Length());
+    longestStep = std::max(longestStep, (p - last).Length());
+    last = p;
+  }
+  for (size_t k = 0; k < points.size(); ++k) EXPECT_LT(nearest[k], 0.2f) << "point " << k;
+  EXPECT_EQ(T().Position(), (Vector3{0, 0, 0}));  // closed: back at the start
+  EXPECT_LT(longestStep, 0.2f);                   // constant speed: no jumps along the way
+}
+
 TEST_F(TweenTest, AutoPlayOffWaitsForPlayAndRewindRestores) {
   T().SetLocalPosition({0, 0, 0});
   Tween t = Tweens::MoveLocal(T(), {10, 0, 0}, 1.0f).SetAutoPlay(false).SetAutoKill(false);
