@@ -1,0 +1,28 @@
+#include "core/ClickIntervalTime.h"
+
+#include "engine/Button.h"
+#include "engine/Runtime.h"
+#include "engine/SceneObject.h"
+
+namespace bingo {
+
+void ClickIntervalTime::OnStart() {
+  auto* button = Object().Get<engine::Button>();
+  if (!button) return;
+  button->onClick.Add(this, [this, button] {
+    button->SetEnabled(false);
+    countDownTime = 0;
+    startTimer = true;
+  });
+}
+
+void ClickIntervalTime::OnFrame() {
+  if (!startTimer) return;
+  countDownTime += static_cast<float>(engine::Time::Delta());
+  if (countDownTime < SetIntervalTime) return;
+  startTimer = false;
+  countDownTime = 0;
+  if (auto* button = Object().Get<engine::Button>()) button->SetEnabled(true);
+}
+
+}  // namespace bingo

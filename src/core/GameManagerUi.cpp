@@ -1,0 +1,65 @@
+// The root object's UI helpers (number rolls, the grey material) and its way back to the hall.
+#include <cmath>
+
+#include "core/GameManager.h"
+#include "engine/Assets.h"
+#include "engine/UiImage.h"
+#include "engine/Resources.h"
+#include "engine/Scenes.h"
+#include "engine/SceneObject.h"
+#include "engine/Text.h"
+#include "network/Player.h"
+#include "network/UiHooks.h"
+
+namespace bingo {
+
+namespace {
+
+// A 1 s number tween from original to info whose steps write head, the number rounded down and end.
+engine::Tween RollTween(int32_t original, int32_t info, engine::Text* text, std::string head, std::string end) {
+  auto value = std::make_shared<float>(static_cast<float>(original));
+  engine::Ref<engine::Text> target(text);
+  return engine::Tweens::Number([value] { return *value; },
+                                [value, target, head = std::move(head), end = std::move(end)](float v) {
+                                  *value = v;
+                                  if (!target) return;
+                                  const auto shown = static_cast<long long>(std::floor(v));
+                                  target->SetText(head + std::to_string(shown) + end);
+                                },
+                                static_cast<float>(info), 1.0f);
+}
+
+}  // namespace
+
+void GameManager::BackToHall() {
+  if (Player::currentScene == PlayerCurrentScene::PlayerAtHallScene) return;
+  UiHooks::DestroyAllAndHidden();
+  Player::hasGetSettlement = false;
+  engine::Scenes::Load("1Main");
+}
+
+engine::Sequence GameManager::rank_num_roll(int32_t original, int32_t info, engine::Text* text,
+                                            const std::string& head, const std::string& end) {
+  engine::Sequence seq = engine::Tweens::NewSequence();
+  seq.SetAutoKill(false);
+  seq.Append(RollTween(original, info, text, head, end));
+  if (text) text->SetText(std::to_string(static_cast<int64_t>(original) + info));
+  return seq;
+}
+
+void GameManager::rank_num_rollWithMainSeq(engine::Sequence mScoreSequence, int32_t original, int32_t info,
+                                           engine::Text* text, const std::string& head) {
+  mScoreSequence.SetAutoKill(false);
+  mScoreSequence.Append(RollTween(original, info, text, head, ""));
+  if (text) text->SetText(std::to_string(static_cast<int64_t>(original) + info));
+}
+
+void GameManager::ImageGrey(engine::SceneObject* imageGo, bool isGrey) {
+  auto material = engine::Resources::Load<engine::Material>("ImageGrey");
+  if (!imageGo || !material) return;
+  auto* image = imageGo->Get<engine::Image>();
+  if (!image) return;
+  image->SetMaterial(isGrey ? material : nullptr);
+}
+
+}  // namespace bingo

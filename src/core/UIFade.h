@@ -1,0 +1,22 @@
+// A canvas group that eases its opacity towards a target each frame and snaps when close.
+#pragma once
+
+#include "engine/CanvasGroup.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+namespace bingo {
+
+class UIFade : public engine::Behaviour {
+ public:
+  float fadeSpeed = 0;
+  engine::Ref<engine::CanvasGroup> canvasGroup;
+  float alpha = 1;
+
+  void OnCreate() override;
+  void OnFrame() override;
+  void UIShow(float speed);
+  void UIHide(float speed);
+};
+
+}  // namespace bingo
