@@ -591,12 +591,18 @@ SceneObject* Clone(const SceneObject& source, SceneObject* parent, Placement pla
   }
   Vector3 worldPos = source.GetTransform().Position();
   Quaternion worldRot = source.GetTransform().Rotation();
+  Vector3 worldScale = source.GetTransform().LossyScale();
   SceneObject* raw = copy.get();
   bool inWorld = parent ? parent->InWorld() : true;
   WorldAccess::AttachChild(*raw, parent, std::move(copy), false);
   if (placement == Placement::KeepWorld) {
-    raw->GetTransform().SetPosition(worldPos);
-    raw->GetTransform().SetRotation(worldRot);
+    Transform& t = raw->GetTransform();
+    t.SetRotation(worldRot);
+    Vector3 ps = parent ? parent->GetTransform().LossyScale() : Vector3{1, 1, 1};
+    Vector3 ls = t.LocalScale();
+    t.SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : ls.x, ps.y != 0 ? worldScale.y / ps.y : ls.y,
+                     ps.z != 0 ? worldScale.z / ps.z : ls.z});
+    t.SetPosition(worldPos);
   }
   if (inWorld) WorldAccess::EnterWorld(*raw);
   WorldAccess::RefreshActivity(*raw, false);

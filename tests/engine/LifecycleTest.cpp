@@ -174,6 +174,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, LifecycleOrder, ::testing::ValuesIn(kLifecycleCa
 
 using DestroyAndRefs = testsupport::EngineWorld;
 
+TEST_F(DestroyAndRefs, ResetRunsEveryDestroyStepAndRestartsTheClock) {
+  auto* scene = MakeRecorder("scene", "s");
+  auto* survivor = MakeRecorder("survivor", "v");
+  engine::MarkSurvivor(survivor);
+  Ref<SceneObject> a(scene), b(survivor);
+  bool guard = false;
+  struct Flag {
+    bool* f;
+    ~Flag() { *f = true; }
+  };
+  auto body = [&]() -> engine::Routine {
+    Flag g{&guard};
+    for (;;) co_await engine::NextFrame();
+  };
+  survivor->Get<RecordingBehaviour>()->StartRoutine(body());
+  Runtime::RunFrames(3);
+  Runtime::Reset();
+  EXPECT_FALSE(a);
+  EXPECT_FALSE(b);
+  EXPECT_TRUE(guard);
+  EXPECT_EQ(journal.Of("s").back(), "OnDestroy@3");
+  EXPECT_EQ(journal.Of("v").back(), "OnDestroy@3");
+  EXPECT_EQ(engine::Time::FrameCount(), 0);
+  EXPECT_EQ(engine::Time::Now(), 0.0);
+}
+
 TEST_F(DestroyAndRefs, RefsReadAliveUntilTheEndOfTheFrameThenNull) {
   auto* root = SceneObject::Create("root");
   auto* child = SceneObject::Create("child", root);

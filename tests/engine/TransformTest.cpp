@@ -86,12 +86,15 @@ TEST_F(TransformMath, ClonePlacementKeepsLocalOrWorld) {
   source->GetTransform().SetLocalPosition({5, 0, 0});
   auto* b = SceneObject::Create("B");
   b->GetTransform().SetLocalPosition({0, 20, 0});
+  b->GetTransform().SetLocalScale({2, 2, 2});
   auto* local = engine::Clone(*source, b, Placement::KeepLocal);
   auto* world = engine::Clone(*source, b, Placement::KeepWorld);
   EXPECT_EQ(local->Name(), "item(Clone)");
   ExpectNear(local->GetTransform().LocalPosition(), {5, 0, 0});
-  ExpectNear(world->GetTransform().LocalPosition(), {105, -20, 0});
+  ExpectNear(local->GetTransform().LocalScale(), {1, 1, 1});
+  ExpectNear(world->GetTransform().LocalPosition(), {52.5f, -10, 0});
   ExpectNear(world->GetTransform().Position(), {105, 0, 0});
+  ExpectNear(world->GetTransform().LossyScale(), {1, 1, 1});
 }
 
 TEST_F(TransformMath, SiblingOrder) {
