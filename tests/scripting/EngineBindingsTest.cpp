@@ -49,10 +49,10 @@ TEST_F(EngineBindings, ObjectsKeepOneIdentityAndReadAsNilOnceDestroyed) {
   EXPECT_TRUE(Eval<bool>("SceneObject.Find('nothing') == nil"));
 
   ASSERT_TRUE(Run("held = SceneObject.Find('root'); heldT = held.transform; SceneObject.Destroy(held)").ok);
-  EXPECT_FALSE(Eval<bool>("IsNull(held)")) << "destroyed at the end of the frame";
+  EXPECT_FALSE(Eval<bool>("IsNull(held) or IsNull(heldT)")) << "destroyed at the end of the frame";
   engine::Runtime::RunFrames(1);
   EXPECT_TRUE(Eval<bool>("SceneObject.Find('root') == nil"));
-  EXPECT_TRUE(Eval<bool>("IsNull(held)"));
+  EXPECT_TRUE(Eval<bool>("IsNull(held) and IsNull(heldT)"));
   log.Clear();
   auto r = Run("held:SetActive(false)");
   EXPECT_FALSE(r.ok);

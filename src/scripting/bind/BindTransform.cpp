@@ -10,6 +10,8 @@ void BindTransform(Bindings& b) {
   using engine::Vector2;
   using engine::Vector3;
   using T = TransformRef;
+  // Checked through its object's life token like the engine's own objects.
+  ClassOf<TransformRef>().engineObject = true;
   b.Class<TransformRef>("Transform")
       .ReadOnly("gameObject", [](T& t) -> engine::SceneObject& { return t.Get().Object(); })
       .ReadOnly("name", [](T& t) { return t.Get().Object().Name(); })

@@ -45,6 +45,8 @@ void PushTransform(lua_State* L, engine::Transform* t) {
     return;
   }
   Conv<std::shared_ptr<TransformRef>>::Push(L, TransformRef::For(t->Object()));
+  // The box follows its object's life, so a held handle answers IsNull once the object is gone.
+  if (Box* b = ToBox(L, -1); b && !b->life) b->life = t->Object().Token();
 }
 
 void PushAsset(lua_State* L, const std::shared_ptr<engine::Asset>& asset) {
