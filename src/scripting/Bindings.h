@@ -560,6 +560,7 @@ class ClassBuilder {
     return [](A... args) { return std::make_shared<T>(std::forward<A>(args)...); };
   }
   ClassBuilder& Accessor(const char* name, bridge::Accessor a) {
+    bridge::MarkComputed(L_, ClassOf<T>());
     bridge::PushMembers(L_, ClassOf<T>());
     bridge::PushAccessor(L_, std::move(a));
     bridge::RawSetField(L_, -2, name);

@@ -39,6 +39,7 @@ void Grow(StateData* d, size_t n) {
   d->metaRef.resize(n, LUA_NOREF);
   d->membersRef.resize(n, LUA_NOREF);
   d->cacheRef.resize(n, LUA_NOREF);
+  d->computed.resize(n, 0);
 }
 
 bool IsAccessor(lua_State* L, int idx) {
@@ -266,6 +267,8 @@ void AttachData(lua_State* L, StateData* data) {
   lua_setfield(L, -2, "__metatable");
   data->accessorMeta = lua_topointer(L, -1);
   data->accessorMetaRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_pushboolean(L, 0);
+  data->memoRef = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
 bool Installed(lua_State* L, const ClassInfo& cls) {
@@ -288,7 +291,13 @@ void EnsureInstalled(lua_State* L, const ClassInfo& cls) {
     lua_pushcclosure(L, fn, 2);
     lua_setfield(L, -2, event);
   };
-  closure(&Entry<&IndexImpl>, "__index");
+  if (cls.indexGet || (cls.base && Installed(L, *cls.base) && d->computed[cls.base->index])) {
+    d->computed[idx] = 1;
+    closure(&Entry<&IndexImpl>, "__index");
+  } else {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, d->membersRef[idx]);
+    lua_setfield(L, -2, "__index");
+  }
   closure(&Entry<&NewIndexImpl>, "__newindex");
   if (cls.len) closure(&Entry<&LenImpl>, "__len");
   lua_pushcfunction(L, &GcImpl);
@@ -310,9 +319,28 @@ void EnsureInstalled(lua_State* L, const ClassInfo& cls) {
   if (cls.autoInstall) cls.autoInstall(L);
 }
 
+void MarkComputed(lua_State* L, const ClassInfo& cls) {
+  EnsureInstalled(L, cls);
+  StateData* d = Data(L);
+  for (ClassInfo* c : AllClasses()) {
+    if (!Installed(L, *c) || d->computed[c->index]) continue;
+    bool derived = false;
+    for (const ClassInfo* b = c; b; b = b->base) derived = derived || b == &cls;
+    if (!derived) continue;
+    d->computed[c->index] = 1;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, d->metaRef[c->index]);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, d->membersRef[c->index]);
+    lua_pushlightuserdata(L, c);
+    lua_pushcclosure(L, &Entry<&IndexImpl>, 2);
+    lua_setfield(L, -2, "__index");
+    lua_pop(L, 1);
+  }
+}
+
 void LinkBase(lua_State* L, const ClassInfo& cls) {
   if (!cls.base) return;
   EnsureInstalled(L, *cls.base);
+  if (Data(L)->computed[cls.base->index]) MarkComputed(L, cls);
   PushMembers(L, cls);
   lua_newtable(L);
   PushMembers(L, *cls.base);
@@ -365,22 +393,52 @@ void NewBox(lua_State* L, const ClassInfo& cls, void* ptr, std::shared_ptr<void>
 }
 }  // namespace
 
+namespace {
+void Memo(lua_State* L, StateData* d, const ClassInfo& cls, const void* ptr, Box* box) {
+  lua_pushvalue(L, -1);
+  lua_rawseti(L, LUA_REGISTRYINDEX, d->memoRef);
+  d->memoPtr = ptr;
+  d->memoCls = &cls;
+  d->memoBox = box;
+}
+}  // namespace
+
+Box* PushCached(lua_State* L, const ClassInfo& cls, void* ptr) {
+  StateData* d = Data(L);
+  if (d->memoPtr == ptr && d->memoCls == &cls) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, d->memoRef);
+    return d->memoBox;
+  }
+  const auto i = static_cast<size_t>(cls.index);
+  if (i >= d->metatables.size() || !d->metatables[i]) return nullptr;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, d->cacheRef[i]);
+  // The cache holds nothing but boxes (only this file writes it).
+  if (lua_rawgetp(L, -1, ptr) == LUA_TUSERDATA) {
+    auto* b = static_cast<Box*>(lua_touserdata(L, -1));
+    if (b->cls == &cls) {
+      lua_copy(L, -1, -2);
+      lua_settop(L, -2);
+      Memo(L, d, cls, ptr, b);
+      return b;
+    }
+  }
+  lua_settop(L, -3);
+  return nullptr;
+}
+
 void PushShared(lua_State* L, const ClassInfo& cls, void* ptr, std::shared_ptr<void> keep) {
+  if (Box* b = PushCached(L, cls, ptr)) {
+    if (!b->keep && keep) b->keep = std::move(keep);
+    return;
+  }
   EnsureInstalled(L, cls);
   StateData* d = Data(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, d->cacheRef[cls.index]);
-  lua_rawgetp(L, -1, ptr);
-  // The cache holds nothing but boxes (only this function writes it).
-  if (auto* b = static_cast<Box*>(lua_touserdata(L, -1)); b && b->cls == &cls) {
-    if (!b->keep && keep) b->keep = std::move(keep);
-    lua_remove(L, -2);
-    return;
-  }
-  lua_pop(L, 1);
   NewBox(L, cls, ptr, std::move(keep), {});
   lua_pushvalue(L, -1);
   lua_rawsetp(L, -3, ptr);
   lua_remove(L, -2);
+  Memo(L, d, cls, ptr, static_cast<Box*>(lua_touserdata(L, -1)));
 }
 
 void PushOwned(lua_State* L, const ClassInfo& cls, void* ptr, std::shared_ptr<void> keep) {

@@ -91,12 +91,19 @@ struct StateData {
   std::vector<int> metaRef;
   std::vector<int> membersRef;
   std::vector<int> cacheRef;  // weak-valued: object address -> userdata
+  std::vector<char> computed;  // __index is the member function, not the members table
   int engineCacheRef = LUA_NOREF;  // weak-valued: engine object id -> userdata
   int staticsRef = LUA_NOREF;      // name -> statics table of a class or static table
   int proxiesRef = LUA_NOREF;      // name -> the global proxy table
   int holderMetaRef = LUA_NOREF;   // __gc of callables held in upvalues
   int accessorMetaRef = LUA_NOREF;
   const void* accessorMeta = nullptr;
+  // The last shared object pushed, held strongly until the next one: a dispatch pushes one packet
+  // to handler after handler, and this saves each of them the identity lookup.
+  int memoRef = LUA_NOREF;
+  const void* memoPtr = nullptr;
+  const ClassInfo* memoCls = nullptr;
+  Box* memoBox = nullptr;
 };
 
 namespace bridge {
@@ -119,6 +126,11 @@ void* BoxAs(const Box* box, const ClassInfo& cls);
 
 // Push with identity: the same object gives the same userdata while Lua holds it.
 void PushShared(lua_State* L, const ClassInfo& cls, void* ptr, std::shared_ptr<void> keep);
+// The cached userdata of ptr pushed, or null (nothing pushed) when Lua holds none.
+Box* PushCached(lua_State* L, const ClassInfo& cls, void* ptr);
+// Members are resolved by a function (properties, indexers) from now on, for cls and the classes
+// derived from it; until then a class's __index is its members table itself.
+void MarkComputed(lua_State* L, const ClassInfo& cls);
 // A fresh userdata that owns its copy (values such as vectors and byte arrays).
 void PushOwned(lua_State* L, const ClassInfo& cls, void* ptr, std::shared_ptr<void> keep);
 // nil for a null or freed object.

@@ -276,7 +276,12 @@ struct Conv<std::shared_ptr<T>> {
       return;
     }
     if constexpr (kIsContainer<U>) ContainerClass<U>();
-    bridge::PushShared(L, ClassOf<U>(), const_cast<U*>(p.get()), std::const_pointer_cast<U>(p));
+    U* raw = const_cast<U*>(p.get());
+    if (Box* cached = bridge::PushCached(L, ClassOf<U>(), raw)) {
+      if (!cached->keep) cached->keep = std::const_pointer_cast<U>(p);
+      return;
+    }
+    bridge::PushShared(L, ClassOf<U>(), raw, std::const_pointer_cast<U>(p));
   }
 };
 

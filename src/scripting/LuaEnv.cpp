@@ -39,6 +39,8 @@ int Panic(lua_State* L) {
 
 }  // namespace
 
+lua_CFunction PushTracebackHandlerFn() { return &Traceback; }
+
 int PushTracebackHandler(lua_State* L) {
   lua_pushcfunction(L, &Traceback);
   return lua_gettop(L);

@@ -78,5 +78,7 @@ class LuaEnv {
 
 // Pushes the traceback message handler; returns its stack index.
 int PushTracebackHandler(lua_State* L);
+// The handler itself (appends luaL_traceback to the message).
+lua_CFunction PushTracebackHandlerFn();
 
 }  // namespace bingo

@@ -62,10 +62,11 @@ bool LuaFunction::PushForCall(lua_State** L, int* base, int* handler) const {
     return false;
   }
   lua_State* s = h_->life->L;
-  if (!lua_checkstack(s, 32)) return false;
   *L = s;
   *base = lua_gettop(s);
-  *handler = PushTracebackHandler(s);
+  // Callers keep the stack balanced and push few values: LUA_MINSTACK slots are always there.
+  lua_pushcfunction(s, PushTracebackHandlerFn());
+  *handler = *base + 1;
   lua_rawgeti(s, LUA_REGISTRYINDEX, h_->ref);
   return true;
 }

@@ -73,6 +73,13 @@ CallResult<R> LuaFunction::Call(A&&... args) const {
     out.error = bridge::ClosedStateMessage();
     return out;
   }
+  if constexpr (sizeof...(A) > 8) {
+    if (!lua_checkstack(L, static_cast<int>(sizeof...(A)))) {
+      lua_settop(L, base);
+      out.error = "script stack overflow";
+      return out;
+    }
+  }
   try {
     (PushResult(L, std::forward<A>(args)), ...);
   } catch (const std::exception& e) {
