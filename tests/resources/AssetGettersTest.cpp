@@ -61,6 +61,22 @@ TEST_F(AssetGetters, GetAssetFromABCachesANewBundleWhereItsPathBelongs) {
   }
 }
 
+TEST_F(AssetGetters, ALevelsBundleIsOpenedAgainAfterTheLevelIsLeft) {
+  bingo::Player::gameId = 6;
+  WritePersistentBundle("Game/Game6/level.respak");
+  auto first = api::GetAssetFromAB("Game/Game6/level.respak", "pic", engine::AssetKind::Sprite, 0, false);
+  ASSERT_NE(first, nullptr);
+  auto cached = ABManager::GetGameResABWithLocalPath(6, "Game/Game6/level.respak");
+  ASSERT_NE(cached, nullptr);
+  ABManager::DestoryGameResABWithGameId(bingo::Player::gameId);
+  EXPECT_TRUE(cached->IsClosed());
+  auto again = api::GetAssetFromAB("Game/Game6/level.respak", "pic", engine::AssetKind::Sprite, 0, false);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, first) << "from a new open of the file";
+  EXPECT_NE(ABManager::GetGameResABWithLocalPath(6, "Game/Game6/level.respak"), cached);
+  EXPECT_EQ(std::dynamic_pointer_cast<engine::Sprite>(first)->NativeSize().x, 4) << "the old asset stays usable";
+}
+
 TEST_F(AssetGetters, MissingFilesAssetsAndKindsGiveNothing) {
   EXPECT_EQ(api::GetAssetFromAB("Game/Game1/none.respak", "pic", engine::AssetKind::Sprite, 0, true), nullptr);
   EXPECT_EQ(api::GetAssetFromAB("Common/Pet/pet.respak", "pic", engine::AssetKind::Sprite, 0, false), nullptr);
