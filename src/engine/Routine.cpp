@@ -83,10 +83,10 @@ void SetWait(RoutineState* s, std::coroutine_handle<> leaf, WaitFor&& wait) {
     auto& w = World();
     (w.runningTop ? w.runningTop->state : s)->until = std::move(wait.until);
   }
-  SetWait(s, leaf, WaitSpec{wait.kind, wait.seconds});
+  SetWait(s, leaf, PlainWait{wait.kind, wait.seconds});
 }
 
-void SetWait(RoutineState* s, std::coroutine_handle<> leaf, WaitSpec wait) {
+void SetWait(RoutineState* s, std::coroutine_handle<> leaf, PlainWait wait) {
   auto& w = World();
   // The suspending coroutine belongs to the innermost step in progress.
   size_t index = w.runningTop ? w.runningTop->slot : s->slot;

@@ -20,7 +20,7 @@ enum class WaitKind { Done, NextFrame, EndOfFrame, Scaled, Unscaled, Until };
 
 // A plain wait (frames or seconds): what Wait, NextFrame and friends return. Trivially copied, so
 // the common co_await costs no allocation and no type erasure.
-struct WaitSpec {
+struct PlainWait {
   WaitKind kind = WaitKind::NextFrame;
   double seconds = 0;
 };
@@ -33,14 +33,14 @@ struct WaitFor {
 
   WaitFor() = default;
   WaitFor(Kind k, double s = 0, std::function<bool()> u = {}) : kind(k), seconds(s), until(std::move(u)) {}
-  WaitFor(WaitSpec w) : kind(w.kind), seconds(w.seconds) {}
+  WaitFor(PlainWait w) : kind(w.kind), seconds(w.seconds) {}
   static WaitFor Finished() { return {Kind::Done}; }
 };
 
-inline WaitSpec Wait(double seconds) { return {WaitKind::Scaled, seconds}; }
-inline WaitSpec WaitUnscaled(double seconds) { return {WaitKind::Unscaled, seconds}; }
-inline WaitSpec NextFrame() { return {WaitKind::NextFrame, 0}; }
-inline WaitSpec EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
+inline PlainWait Wait(double seconds) { return {WaitKind::Scaled, seconds}; }
+inline PlainWait WaitUnscaled(double seconds) { return {WaitKind::Unscaled, seconds}; }
+inline PlainWait NextFrame() { return {WaitKind::NextFrame, 0}; }
+inline PlainWait EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
 inline WaitFor WaitUntil(std::function<bool()> condition) { return {WaitKind::Until, 0, std::move(condition)}; }
 
 template <class T>
@@ -50,7 +50,7 @@ concept HasIsDone = requires(const T& t) {
 
 namespace detail {
 void SetWait(RoutineState* state, std::coroutine_handle<> leaf, WaitFor&& wait);
-void SetWait(RoutineState* state, std::coroutine_handle<> leaf, WaitSpec wait);
+void SetWait(RoutineState* state, std::coroutine_handle<> leaf, PlainWait wait);
 }
 
 class Routine {
@@ -68,8 +68,8 @@ class Routine {
     void await_resume() const noexcept {}
   };
 
-  struct SpecAwaiter {
-    WaitSpec wait;
+  struct PlainAwaiter {
+    PlainWait wait;
     bool await_ready() const noexcept { return wait.kind == WaitKind::Done; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
@@ -98,7 +98,7 @@ class Routine {
     void unhandled_exception() noexcept { error = std::current_exception(); }
 
     WaitAwaiter await_transform(WaitFor w) { return {std::move(w)}; }
-    SpecAwaiter await_transform(WaitSpec w) { return {w}; }
+    PlainAwaiter await_transform(PlainWait w) { return {w}; }
     SubAwaiter await_transform(Routine&& r);
     // Anything that reports IsDone(): web requests, scene loads, bundle loads. A finished operation
     // does not suspend; otherwise it is polled in each routine phase.
