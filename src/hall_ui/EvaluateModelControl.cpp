@@ -8,6 +8,7 @@
 #include "engine/Random.h"
 #include "hall_ui/MidCanvasControl.h"
 #include "network/Player.h"
+#include "network/PrefsKeys.h"
 #include "network/RecordPush.h"
 
 namespace bingo {
@@ -31,12 +32,12 @@ void EvaluateModelControl::RightBtnClick() { LeftBtnClick(); }
 void EvaluateModelControl::MidBtnClick() {
   RecordPush::SF_Custom("score_click");
   engine::Device::OpenUrl("market://details?id=" + engine::Device::ApplicationIdentifier());
-  engine::Prefs::SetInt("HasShowEvaluate", 1);
+  engine::Prefs::SetInt(PrefsKeys::kHasShowEvaluate, 1);
   HiddenSelf();
 }
 
 void EvaluateModelControl::HandleCount() {
-  engine::Prefs::SetInt("ShowEvaluateAfterCount", PostponeCount(Player::level));
+  engine::Prefs::SetInt(PrefsKeys::kShowEvaluateAfterCount, PostponeCount(Player::level));
 }
 
 void EvaluateModelControl::HiddenSelf() {

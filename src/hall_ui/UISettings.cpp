@@ -7,6 +7,7 @@
 #include "hall_ui/MidCanvasControl.h"
 #include "network/GameManagerStatics.h"
 #include "network/Player.h"
+#include "network/PrefsKeys.h"
 #include "network/UiHooks.h"
 
 namespace bingo {
@@ -21,19 +22,19 @@ void UISettings::OnMusicButton_Off() {
   Click();
   Player::Music_Off_ON = true;
   hall_links::SetChannelMuted(0, false);
-  engine::Prefs::SetString("Music_Off_ON", "1");
+  engine::Prefs::SetString(PrefsKeys::kMusicOffOn, "1");
 }
 
 void UISettings::OnMusicButton_ON() {
   Click();
   Player::Music_Off_ON = false;
   hall_links::SetChannelMuted(0, true);
-  engine::Prefs::SetString("Music_Off_ON", "2");
+  engine::Prefs::SetString(PrefsKeys::kMusicOffOn, "2");
 }
 
 void UISettings::OnSoundButton_Off() {
   // Turning the effects on plays no click.
-  engine::Prefs::SetString("MSound_Off_ON", "1");
+  engine::Prefs::SetString(PrefsKeys::kMSoundOffOn, "1");
   hall_links::SetChannelMuted(1, false);
   hall_links::SetChannelMuted(3, false);
   Player::Sound_Off_ON = true;
@@ -41,7 +42,7 @@ void UISettings::OnSoundButton_Off() {
 
 void UISettings::OnSoundButton_ON() {
   Click();
-  engine::Prefs::SetString("MSound_Off_ON", "2");
+  engine::Prefs::SetString(PrefsKeys::kMSoundOffOn, "2");
   Player::Sound_Off_ON = false;
   hall_links::SetChannelMuted(1, true);
   hall_links::SetChannelMuted(3, true);
@@ -49,14 +50,14 @@ void UISettings::OnSoundButton_ON() {
 
 void UISettings::OnVoiceButton_Off() {
   Click();
-  engine::Prefs::SetString("Voice_Off_ON", "1");
+  engine::Prefs::SetString(PrefsKeys::kVoiceOffOn, "1");
   hall_links::SetChannelMuted(2, false);
   Player::Voice_Off_ON = true;
 }
 
 void UISettings::OnVoiceButton_ON() {
   Click();
-  engine::Prefs::SetString("Voice_Off_ON", "2");
+  engine::Prefs::SetString(PrefsKeys::kVoiceOffOn, "2");
   Player::Voice_Off_ON = false;
   hall_links::SetChannelMuted(2, true);
 }
@@ -81,12 +82,12 @@ void UISettings::OnButton_X() {
 void UISettings::OnLobbyButton() {
   Click();
   if (GameManagerStatics::GameNetStatu == GameNetStatu::NetOk) {
-    int compensate = engine::Prefs::GetInt("compensate", 0) - Player::currentCompensateNum;
+    int compensate = engine::Prefs::GetInt(PrefsKeys::kCompensate, 0) - Player::currentCompensateNum;
     if (compensate < 0) {
       engine::Log::Info("用户补偿数量出错，小于0了，重置为0");
       compensate = 0;
     }
-    engine::Prefs::SetInt("compensate", compensate);
+    engine::Prefs::SetInt(PrefsKeys::kCompensate, compensate);
   }
   hall_links::BackToHall();
   engine::Destroy(&Object());

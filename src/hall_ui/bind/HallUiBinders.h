@@ -1,0 +1,18 @@
+// The scripts' view of the hall-interface layers: one binder per exposed class. AddHallUiBinders
+// registers them once; the client's start-up calls it before the first script runs.
+#pragma once
+
+#include "scripting/Bindings.h"
+
+namespace bingo::bind {
+
+void AddHallUiBinders();
+
+void BindMidCanvasControl(Bindings& b);
+void BindTopUI(Bindings& b);
+void BindGuideCanvasControl(Bindings& b);
+void BindIronManager(Bindings& b);
+void BindAnimationManager(Bindings& b);
+void BindUISettings(Bindings& b);
+
+}  // namespace bingo::bind
