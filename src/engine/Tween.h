@@ -63,7 +63,6 @@ class Tween {
   Tween& SetAutoKill(bool autoKill);
   Tween& SetAutoPlay(bool autoPlay);
   Tween& SetId(std::string id);
-  Tween& SetSpeedBased(bool) { return *this; }
   Tween& OnStart(TweenCallback fn);
   Tween& OnUpdate(TweenCallback fn);
   Tween& OnStepComplete(TweenCallback fn);
