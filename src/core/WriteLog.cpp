@@ -1,5 +1,7 @@
 #include "core/WriteLog.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -63,13 +65,17 @@ void WriteLog::MyWrite(const std::string& info) {
     const auto path = engine::Folders::Persistent() / "LogFile.txt";
     std::FILE* file = std::fopen(path.c_str(), count == 1 ? "w" : "a");
     if (file) {
+      std::setvbuf(file, nullptr, _IONBF, 0);  // nothing left in a buffer for fclose to write after a cut
+      const long before = count == 1 ? 0 : (std::fseek(file, 0, SEEK_END), std::ftell(file));
       const std::string now = engine::Clock::LocalNow().DateTimeText();
       bool ok = true;
       if (count == 1) ok = WriteAll(file, "日志文件创建的时间" + now + "\n");
       ok = ok && WriteAll(file, now + "：\n") && WriteAll(file, entry + "\n");
       ok = (std::fflush(file) == 0) && ok;
-      ok = (std::fclose(file) == 0) && ok;
-      (void)ok;  // a failed write loses this entry only, as storage errors do
+      // A failed write (full storage) loses this entry only: what it had written is cut off again,
+      // so the file never ends in half an entry.
+      if (!ok && before >= 0 && ::ftruncate(::fileno(file), before) != 0) ok = false;
+      std::fclose(file);
     }
   } catch (...) {
     // Nothing may leave a log listener: on a receive thread it would end the process.
