@@ -1,10 +1,14 @@
 #include "engine/HitTester.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/Camera.h"
 
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/FastCast.h"
 #include "engine/Graphic.h"
 #include "engine/SceneObject.h"
 #include "engine/UiMath.h"
@@ -23,37 +27,155 @@ bool HitTester::Eligible(const Graphic& g) {
   return CanvasGroup::BlocksHitsAt(o);
 }
 
-std::vector<HitResult> HitTester::Collect(Vector2 screenPos, const Canvas* only) {
-  std::vector<HitResult> hits;
+namespace {
+
+// What the traversal carries down a canvas tree, so each object is looked at once.
+struct HitContext {
+  Canvas* canvas = nullptr;
+  bool tester = false;   // the nearest canvas has an enabled hit tester
+  bool blocked = false;  // a canvas group above lets hits through
+  int sortOrder = 0;
+  // While every object so far faces the view (no rotation), the point is carried in the parent's
+  // space and each level costs a subtraction and a division; otherwise the full world matrix is used.
+  bool axial = false;
+  Vector2 point;     // in the parent's space, when axial
+  Rect parentRect;   // the parent's rect in its own space ({} without one)
+};
+
+struct HitWalk {
+  Vector2 screen;
+  Camera* camera = nullptr;
+  const Canvas* only = nullptr;
   int index = 0;
-  auto visit = [&](SceneObject& o) {
+  std::vector<HitResult>* out = nullptr;
+
+  static Rect OwnRect(const Transform& t, const Rect& parent) {
+    if (!t.HasUiRect()) return {};
+    Vector2 size = Vector2::Scale(t.AnchorMax() - t.AnchorMin(), parent.size()) + t.SizeDelta();
+    return {-t.Pivot().x * size.x, -t.Pivot().y * size.y, size.x, size.y};
+  }
+
+  static Vector2 LocalPosition(const Transform& t, const Rect& parent) {
+    if (!t.HasUiRect()) {
+      Vector3 p = t.LocalPosition();
+      return {p.x, p.y};
+    }
+    Vector2 pmin = parent.min(), psize = parent.size();
+    Vector2 amin = pmin + Vector2::Scale(t.AnchorMin(), psize);
+    Vector2 amax = pmin + Vector2::Scale(t.AnchorMax(), psize);
+    return amin + Vector2::Scale(t.Pivot(), amax - amin) + t.AnchoredPosition();
+  }
+
+  // The screen point in the object's own space through its full world matrix; false when the view
+  // runs along the object's plane.
+  bool FullLocal(const Transform& t, Vector2& local, bool& axial) const {
+    Vector3 origin{screen.x, screen.y, 0};
+    Vector3 dir{0, 0, 1};
+    if (camera) {
+      origin = camera->ScreenToWorld({screen.x, screen.y, 0});
+      dir = camera->Forward();
+    }
+    Affine inv = t.WorldMatrix().Inverse();
+    Vector3 a = inv.Apply(origin);
+    Vector3 d = inv.Apply(origin + dir) - a;
+    if (std::fabs(d.z) < 1e-9f) {
+      if (std::fabs(a.z) >= 1e-6f) return false;
+      local = {a.x, a.y};
+    } else {
+      float k = -a.z / d.z;
+      local = {a.x + d.x * k, a.y + d.y * k};
+    }
+    axial = std::fabs(d.x) < 1e-6f && std::fabs(d.y) < 1e-6f;
+    return true;
+  }
+
+  void Visit(SceneObject& o, HitContext ctx, bool isRoot) {
+    if (!o.ActiveSelf() || o.IsMarkedForDestroy()) return;
     ++index;
-    for (auto* g : o.GetAll<Graphic>()) {
-      if (!Eligible(*g)) continue;
-      Canvas* canvas = g->GetCanvas();
-      if (only && canvas != only) continue;
-      Canvas* root = canvas->RootCanvas();
-      Camera* camera = root->EffectiveCamera();
-      if (!UiMath::RectContainsScreenPoint(o.GetTransform(), screenPos, camera)) continue;
+    Graphic* graphic = nullptr;
+    const int n = o.ComponentCount();
+    for (int i = 0; i < n; ++i) {
+      Component* c = o.ComponentAt(i);
+      if (auto* canvas = FastCast<Canvas>(c)) {
+        if (!canvas->Enabled() && !isRoot) continue;
+        if (!isRoot) ctx.sortOrder = canvas->overrideSorting ? canvas->sortingOrder : ctx.sortOrder;
+        ctx.canvas = canvas;
+        ctx.tester = false;
+        for (int k = 0; k < n; ++k)
+          if (auto* t = FastCast<HitTester>(o.ComponentAt(k)); t && t->Enabled() && !t->IsMarkedForDestroy())
+            ctx.tester = true;
+      } else if (auto* group = FastCast<CanvasGroup>(c)) {
+        if (!group->Enabled() || group->IsMarkedForDestroy()) continue;
+        ctx.blocked = (group->ignoreParentGroups ? false : ctx.blocked) || !group->blocksHits;
+      } else if (!graphic) {
+        if (auto* g = FastCast<Graphic>(c)) graphic = g;
+      }
+    }
+
+    const Transform& t = o.GetTransform();
+    Rect rect = isRoot ? t.RectInSelf() : OwnRect(t, ctx.parentRect);
+    Vector2 local;
+    bool axial = false;
+    if (ctx.axial && t.LocalRotation() == Quaternion::Identity()) {
+      Vector3 s = t.LocalScale();
+      if (s.x == 0 || s.y == 0) return;  // collapsed: nothing below can be hit
+      Vector2 lp = LocalPosition(t, ctx.parentRect);
+      local = {(ctx.point.x - lp.x) / s.x, (ctx.point.y - lp.y) / s.y};
+      axial = true;
+    } else if (!FullLocal(t, local, axial)) {
+      return;
+    }
+
+    // Only the first graphic of an object counts, as a renderer draws one per object.
+    if (graphic && ctx.tester && !ctx.blocked && graphic->Enabled() && !graphic->IsMarkedForDestroy() &&
+        graphic->HitTarget() && t.HasUiRect() && (!only || ctx.canvas == only) && local.x >= rect.xMin() &&
+        local.x <= rect.xMax() && local.y >= rect.yMin() && local.y <= rect.yMax()) {
       HitResult h;
       h.object = Ref<SceneObject>(&o);
-      h.graphic = Ref<Graphic>(g);
-      h.canvas = Ref<Canvas>(canvas);
+      h.graphic = Ref<Graphic>(graphic);
+      h.canvas = Ref<Canvas>(ctx.canvas);
       h.overlay = camera == nullptr;
-      h.sortOrder = canvas->EffectiveSortOrder();
+      h.sortOrder = ctx.sortOrder;
       h.depth = index;
-      h.screenPosition = screenPos;
-      hits.push_back(h);
-      break;  // one entry per object
+      h.screenPosition = screen;
+      out->push_back(h);
     }
-  };
-  if (only) {
-    SceneObject& root = only->Object();
-    if (!root.ActiveInHierarchy()) return hits;
-    visit(root);
-    root.ForEachDescendant(visit);
-  } else {
-    SceneObject::ForEachInWorld(visit, false);
+    ctx.axial = axial;
+    ctx.point = local;
+    ctx.parentRect = rect;
+    for (int i = 0; i < o.ChildCount(); ++i) Visit(*o.Child(i), ctx, false);
+  }
+};
+
+// Depth-first world order of an object: survivors after the scene, then sibling indices from the root.
+std::vector<int> OrderKey(const SceneObject& o) {
+  std::vector<int> key;
+  for (const SceneObject* p = &o; p; p = p->Parent()) key.push_back(p->GetTransform().SiblingIndex());
+  key.push_back(o.IsSurvivor() ? 1 : 0);
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
+}  // namespace
+
+std::vector<HitResult> HitTester::Collect(Vector2 screenPos, const Canvas* only) {
+  std::vector<HitResult> hits;
+  std::vector<std::pair<std::vector<int>, Canvas*>> roots;
+  for (Canvas* c : Canvas::All())
+    if (c->IsActiveAndEnabled() && c->Object().InWorld() && c->IsRoot()) roots.emplace_back(OrderKey(c->Object()), c);
+  std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  HitWalk walk;
+  walk.screen = screenPos;
+  walk.only = only;
+  walk.out = &hits;
+  for (auto& [key, canvas] : roots) {
+    HitContext ctx;
+    ctx.sortOrder = canvas->sortingOrder;
+    // Groups above a root canvas still count.
+    const SceneObject* parent = canvas->Object().Parent();
+    ctx.blocked = parent && !CanvasGroup::BlocksHitsAt(*parent);
+    walk.camera = canvas->EffectiveCamera();
+    walk.Visit(canvas->Object(), ctx, true);
   }
   std::stable_sort(hits.begin(), hits.end(), [](const HitResult& a, const HitResult& b) {
     if (a.overlay != b.overlay) return a.overlay;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/FastCast.h"
 #include "engine/SceneObject.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ float Property(const SceneObject& o, int axis, Which which) {
   int priority = std::numeric_limits<int>::min();
   for (int i = 0; i < o.ComponentCount(); ++i) {
     Component* c = o.ComponentAt(i);
-    auto* s = dynamic_cast<LayoutSource*>(c);
+    auto* s = FastCast<LayoutSource>(c);
     if (!s || !c->Enabled() || c->IsMarkedForDestroy()) continue;
     float v = axis == 0 ? (which == Which::Min ? s->MinWidth() : which == Which::Preferred ? s->PreferredWidth() : s->FlexibleWidth())
                         : (which == Which::Min ? s->MinHeight() : which == Which::Preferred ? s->PreferredHeight() : s->FlexibleHeight());
@@ -68,7 +69,7 @@ float Layout::FlexibleHeight(const SceneObject& o) { return FlexibleSize(o, 1); 
 bool Layout::Ignored(const SceneObject& o) {
   for (int i = 0; i < o.ComponentCount(); ++i) {
     Component* c = o.ComponentAt(i);
-    auto* s = dynamic_cast<LayoutSource*>(c);
+    auto* s = FastCast<LayoutSource>(c);
     if (s && c->Enabled() && s->IgnoreLayout()) return true;
   }
   return false;
@@ -93,7 +94,7 @@ void Layout::ApplyPending() {
   for (auto& [depth, g] : order) {
     for (auto& s : g->Children())
       for (int i = 0; i < s->ComponentCount(); ++i)
-        if (auto* src = dynamic_cast<LayoutSource*>(s->ComponentAt(i))) {
+        if (auto* src = FastCast<LayoutSource>(s->ComponentAt(i))) {
           src->CalculateHorizontal();
           src->CalculateVertical();
         }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/Component.h"
+#include "engine/FastCast.h"
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
 
@@ -76,7 +77,7 @@ bool PointerRouter::Execute(SceneObject* object, PointerKind kind, PointerEventD
   std::vector<Ref<Component>> targets;
   for (int i = 0; i < object->ComponentCount(); ++i) {
     Component* c = object->ComponentAt(i);
-    auto* h = dynamic_cast<PointerHandler*>(c);
+    auto* h = FastCast<PointerHandler>(c);
     if (h && Takes(*c, *h, kind)) targets.emplace_back(c);
   }
   bool ran = false;
@@ -85,7 +86,7 @@ bool PointerRouter::Execute(SceneObject* object, PointerKind kind, PointerEventD
     Component* c = ref.Get();
     // An earlier handler may have destroyed the object, this component or switched it off.
     if (!c || !guard || !Deliverable(guard.Get())) break;
-    auto* h = dynamic_cast<PointerHandler*>(c);
+    auto* h = FastCast<PointerHandler>(c);
     if (!h || !Takes(*c, *h, kind)) continue;
     Runtime::Invoke(c, PointerKindName(kind), [&] { Call(*h, kind, data); });
     ran = true;
@@ -98,7 +99,7 @@ SceneObject* PointerRouter::FindHandler(SceneObject* object, PointerKind kind) {
     if (!Deliverable(o)) continue;
     for (int i = 0; i < o->ComponentCount(); ++i) {
       Component* c = o->ComponentAt(i);
-      auto* h = dynamic_cast<PointerHandler*>(c);
+      auto* h = FastCast<PointerHandler>(c);
       if (h && Takes(*c, *h, kind)) return o;
     }
   }

@@ -165,6 +165,29 @@ TEST_F(UiInputTest, ScaledCanvasMapsScreenPixelsToItsUnits) {
   EXPECT_EQ(events, std::vector<std::string>{"A.click"});
 }
 
+TEST_F(UiInputTest, RotatedAndScaledRectsAreTestedInTheirOwnSpace) {
+  auto* canvas = MakeCanvas("Canvas");
+  auto* panel = MakeRect("Panel", canvas, {100, 0}, {10, 10});
+  panel->GetTransform().SetLocalScale({2, 2, 1});
+  auto* b = MakeButton("Turned", panel, {0, 0}, {200, 100});
+  b->GetTransform().SetLocalEulerAngles({0, 0, 90});  // now 200 wide and 400 high on the screen
+  auto* c = MakeButton("Child", &b->Object(), {0, 0}, {20, 20});
+  c->onClick.RemoveAll();
+  c->interactable = false;
+  c->Object().SetActive(false);
+  struct Row {
+    Vector2 local;
+    bool hit;
+  };
+  for (Row r : {Row{{100, 0}, true}, Row{{100, 190}, true}, Row{{190, 0}, true}, Row{{210, 0}, false},
+                Row{{100, 210}, false}}) {
+    SCOPED_TRACE(std::to_string(r.local.x) + "," + std::to_string(r.local.y));
+    events.clear();
+    Tap(ScreenAt(r.local));
+    EXPECT_EQ(events.size(), r.hit ? 1u : 0u);
+  }
+}
+
 TEST_F(UiInputTest, DragTakenByAnotherObjectCancelsTheClick) {
   auto* canvas = MakeCanvas("Canvas");
   auto* list = MakeImage("List", canvas, {0, 0}, {600, 600});
