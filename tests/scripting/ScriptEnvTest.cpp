@@ -2,11 +2,19 @@
 // reader, the script-bytes map, and the packet functions of the script API.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <thread>
 #include <vector>
 
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
+#include "network/CryptologyHelper.h"
 #include "network/NetEventHandler.h"
 #include "network/NetLobby.h"
 #include "scripting/LuaCallVelkPackets.h"
@@ -198,6 +206,74 @@ TEST_F(PacketApiTest, WithoutAHallConnectionPacketsGoNowhere) {
   )"));
   EXPECT_TRUE(Eval<bool>("gone"));
   EXPECT_TRUE(log.Contains("LuaPushLocalMessage: no hall connection"));
+}
+
+// A loopback listener that takes one client and reads what it sends.
+class Listener {
+ public:
+  Listener() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(fd_, 1);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+  }
+  ~Listener() {
+    if (client_ >= 0) ::close(client_);
+    ::close(fd_);
+  }
+  int Port() const { return port_; }
+  bool Accept() {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 3000) != 1) return false;
+    client_ = ::accept(fd_, nullptr, nullptr);
+    return client_ >= 0;
+  }
+  // Bytes that arrive within the wait.
+  std::vector<uint8_t> Read(int waitMs) {
+    std::vector<uint8_t> out;
+    pollfd p{client_, POLLIN, 0};
+    while (::poll(&p, 1, waitMs) == 1) {
+      uint8_t buf[4096];
+      const ssize_t n = ::recv(client_, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      out.insert(out.end(), buf, buf + n);
+      waitMs = 50;
+    }
+    return out;
+  }
+
+ private:
+  int fd_ = -1;
+  int client_ = -1;
+  int port_ = 0;
+};
+
+TEST_F(PacketApiTest, ScriptsSendOnTheHallConnectionOnlyForANonZeroType) {
+  Listener server;
+  bingo::NetLobby::Instance->ConnectServer("127.0.0.1", server.Port());
+  ASSERT_TRUE(server.Accept());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (!bingo::NetLobby::Instance->IsConnected() && std::chrono::steady_clock::now() < deadline) {
+    engine::Runtime::RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(bingo::NetLobby::Instance->IsConnected());
+  server.Read(100);  // whatever the connection sends on its own
+
+  ASSERT_TRUE(Run("local p = LuaCallVelk.LuaNewPackage(130); p:Write(9); LuaCallVelk.LuaSendPackage(0, p)"));
+  EXPECT_TRUE(server.Read(200).empty());
+  ASSERT_TRUE(Run("local p = LuaCallVelk.LuaNewPackage(130); p:Write(9); LuaCallVelk.LuaSendPackage(2, p)"));
+  std::vector<uint8_t> frame = server.Read(2000);
+  bingo::Package expected(130);
+  expected.Write(int32_t{9});
+  std::vector<uint8_t> wire = expected.GetBuffer();
+  bingo::CryptologyHelper::EncryptByteArr(wire);
+  EXPECT_EQ(frame, wire);
 }
 
 }  // namespace
