@@ -76,6 +76,23 @@ TEST_F(FrameLoop, RunningFramesFromInsideAFrameIsRefused) {
   EXPECT_EQ(log.Count("called from inside a frame"), 2);
 }
 
+TEST_F(FrameLoop, EndOfFrameRoutinesRunBeforeTheFramesDestroys) {
+  auto* owner = MakeRecorder("owner", "owner")->Get<testsupport::RecordingBehaviour>();
+  engine::Ref<engine::SceneObject> victim(engine::SceneObject::Create("victim"));
+  std::vector<std::string> seen;
+  auto body = [&]() -> engine::Routine {
+    co_await engine::NextFrame();
+    engine::Destroy(victim.Get());
+    co_await engine::EndOfFrame();
+    seen.push_back(victim ? "alive at end of frame" : "gone");
+    co_await engine::NextFrame();
+    seen.push_back(victim ? "alive next frame" : "gone next frame");
+  };
+  owner->StartRoutine(body());
+  Runtime::RunFrames(3);
+  EXPECT_EQ(seen, (std::vector<std::string>{"alive at end of frame", "gone next frame"}));
+}
+
 TEST_F(FrameLoop, ScreenSizeChangesForTheNextFrame) {
   engine::Device::SetScreenSize(1280, 720);
   Runtime::RunFrames(1);
