@@ -1,6 +1,6 @@
-// The few calls the hall-interface layers make into the root object and the UI helpers, gathered in
-// one place so that each has exactly one caller to move when its owner's operation lands
-// (GameManager::PlayHallAudio, OpenMusic/CloseMusic and BackToHall, Helper::UIOpenSwoosher).
+// The calls the hall-interface layers make into the root object and the UI helpers. Without a root
+// object (a layer on its own, before start-up made one) the sounds, mutes and scene loads are
+// skipped.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +10,12 @@
 
 namespace bingo::hall_links {
 
-// Plays the built-in clip "Audio/Hall/<name>" on the root object's audio channel, from the start.
+// GameManager::PlayHallAudio: the built-in clip "Audio/Hall/<name>" on that channel, from the start.
 void PlayHallAudio(int channel, const std::string& name, bool loop);
-// Mutes or unmutes one of the root object's audio channels.
+// GameManager::CloseMusic (muted) or OpenMusic.
 void SetChannelMuted(int channel, bool muted);
-// The settings window's way back: nothing in the hall; otherwise the pop-up layer is cleared, the
-// settlement flag dropped and "1Main" loaded at once.
+// GameManager::BackToHall.
 void BackToHall();
-// The pop-in: scale from 0.3 back to the former x scale on all axes in 0.7 s, out-elastic.
+// Helper::UIOpenSwoosher on the object's transform.
 void UIOpenSwoosher(engine::SceneObject* obj);
 }  // namespace bingo::hall_links

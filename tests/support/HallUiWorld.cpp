@@ -1,5 +1,6 @@
 #include "support/HallUiWorld.h"
 
+#include "core/GameManager.h"
 #include "engine/Audio.h"
 #include "engine/Button.h"
 #include "engine/Folders.h"
@@ -18,6 +19,7 @@
 #include "network/Player.h"
 #include "network/UiHooks.h"
 #include "resources/ABManager.h"
+#include "scripting/ScriptEnv.h"
 #include "sdk/SdkScript.h"
 
 namespace testsupport {
@@ -30,6 +32,7 @@ void HallUiWorld::ResetStatics() {
   bingo::GameManagerStatics::ResetForTests();
   bingo::ABManager::ResetForTests();
   sdk::ResetForTests();
+  bingo::ScriptEnv::ResetForTests();
 }
 
 void HallUiWorld::SetUp() {
@@ -47,7 +50,7 @@ void HallUiWorld::SetUp() {
 
   root = engine::SceneObject::Create("GameManager");
   for (int i = 0; i < 4; ++i) root->Add<engine::AudioSource>();
-  engine::MarkSurvivor(root);
+  root->Add<bingo::GameManager>();
   bingo::UiHooks::Current().rootObject = root;
   engine::Audio::ClearPlayLog();
 }
