@@ -19,7 +19,9 @@ class CoreWorld : public HallUiWorld {
     HallUiWorld::SetUp();
     bingo::GameManager::ResetCoreUiForTests();
     bingo::GameManager::RegisterCoreComponents();
-    gm = root->Add<bingo::GameManager>();
+    // The hall world's root object may carry the component already.
+    gm = root->Get<bingo::GameManager>();
+    if (!gm) gm = root->Add<bingo::GameManager>();
   }
   void TearDown() override {
     HallUiWorld::TearDown();
