@@ -63,6 +63,11 @@ void MidCanvasControl::AddPush(ABName abname, const std::string& localPath, cons
 }
 
 void MidCanvasControl::ShowPush() {
+  if (!blackBg) {
+    // Without its background the layer cannot show anything; the queue waits as it is.
+    engine::Log::Error("MidCanvasControl: no blackBg, nothing shown");
+    return;
+  }
   ClearBlackBg();
   // An entry whose template is missing is dropped so that no empty blocking background stays up.
   while (!pushPrefabArr.empty()) {
