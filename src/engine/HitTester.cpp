@@ -8,7 +8,6 @@
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/ComponentRegistry.h"
-#include "engine/FastCast.h"
 #include "engine/Graphic.h"
 #include "engine/SceneObject.h"
 #include "engine/UiMath.h"
@@ -28,6 +27,26 @@ bool HitTester::Eligible(const Graphic& g) {
 }
 
 namespace {
+
+// Which of the hit test's roles a component's type plays, found once per type. Canvas, CanvasGroup,
+// HitTester and Graphic derive from Component alone, so a static downcast is exact.
+struct Roles {
+  bool canvas = false, group = false, graphic = false, tester = false;
+};
+
+Roles RolesOf(Component* c) {
+  static std::vector<std::pair<const std::type_info*, Roles>> cache;
+  const std::type_info* type = &typeid(*c);
+  for (const auto& [t, r] : cache)
+    if (t == type) return r;
+  Roles r;
+  r.canvas = dynamic_cast<Canvas*>(c) != nullptr;
+  r.group = dynamic_cast<CanvasGroup*>(c) != nullptr;
+  r.graphic = dynamic_cast<Graphic*>(c) != nullptr;
+  r.tester = dynamic_cast<HitTester*>(c) != nullptr;
+  cache.emplace_back(type, r);
+  return r;
+}
 
 // What the traversal carries down a canvas tree, so each object is looked at once.
 struct HitContext {
@@ -96,19 +115,23 @@ struct HitWalk {
     const int n = o.ComponentCount();
     for (int i = 0; i < n; ++i) {
       Component* c = o.ComponentAt(i);
-      if (auto* canvas = FastCast<Canvas>(c)) {
+      const Roles roles = RolesOf(c);
+      if (roles.canvas) {
+        auto* canvas = static_cast<Canvas*>(c);
         if (!canvas->Enabled() && !isRoot) continue;
         if (!isRoot) ctx.sortOrder = canvas->overrideSorting ? canvas->sortingOrder : ctx.sortOrder;
         ctx.canvas = canvas;
         ctx.tester = false;
-        for (int k = 0; k < n; ++k)
-          if (auto* t = FastCast<HitTester>(o.ComponentAt(k)); t && t->Enabled() && !t->IsMarkedForDestroy())
-            ctx.tester = true;
-      } else if (auto* group = FastCast<CanvasGroup>(c)) {
+        for (int k = 0; k < n; ++k) {
+          Component* other = o.ComponentAt(k);
+          if (RolesOf(other).tester && other->Enabled() && !other->IsMarkedForDestroy()) ctx.tester = true;
+        }
+      } else if (roles.group) {
+        auto* group = static_cast<CanvasGroup*>(c);
         if (!group->Enabled() || group->IsMarkedForDestroy()) continue;
         ctx.blocked = (group->ignoreParentGroups ? false : ctx.blocked) || !group->blocksHits;
-      } else if (!graphic) {
-        if (auto* g = FastCast<Graphic>(c)) graphic = g;
+      } else if (roles.graphic && !graphic) {
+        graphic = static_cast<Graphic*>(c);
       }
     }
 

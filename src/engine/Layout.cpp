@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/FastCast.h"
@@ -37,6 +38,38 @@ float Property(const SceneObject& o, int axis, Which which) {
     }
   }
   return value;
+}
+
+// All six sizes in one pass over the components (the per-frame change check reads them for every
+// child); the same rules as Property.
+struct Sizes {
+  float v[6] = {0, 0, 0, 0, 0, 0};  // min, preferred, flexible width; then height
+};
+
+Sizes AllSizes(const SceneObject& o) {
+  Sizes out;
+  int priority[6];
+  for (int& p : priority) p = std::numeric_limits<int>::min();
+  for (int i = 0; i < o.ComponentCount(); ++i) {
+    Component* c = o.ComponentAt(i);
+    auto* s = FastCast<LayoutSource>(c);
+    if (!s || !c->Enabled() || c->IsMarkedForDestroy()) continue;
+    const int p = s->LayoutPriority();
+    const float values[6] = {s->MinWidth(),  s->PreferredWidth(),  s->FlexibleWidth(),
+                             s->MinHeight(), s->PreferredHeight(), s->FlexibleHeight()};
+    for (int k = 0; k < 6; ++k) {
+      if (values[k] < 0) continue;
+      if (p > priority[k]) {
+        priority[k] = p;
+        out.v[k] = values[k];
+      } else if (p == priority[k]) {
+        out.v[k] = std::max(out.v[k], values[k]);
+      }
+    }
+  }
+  out.v[1] = std::max(out.v[0], out.v[1]);
+  out.v[4] = std::max(out.v[3], out.v[4]);
+  return out;
 }
 
 float AlignX(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
@@ -152,8 +185,8 @@ void LayoutGroup::Signature(std::vector<double>& out) const {
                          double(padding.bottom), double(static_cast<int>(childAlignment))});
   for (SceneObject* c : Children()) {
     Vector2 cs = c->GetTransform().Size();
-    out.insert(out.end(), {double(c->Id()), Layout::MinWidth(*c), Layout::PreferredWidth(*c), Layout::FlexibleWidth(*c),
-                           Layout::MinHeight(*c), Layout::PreferredHeight(*c), Layout::FlexibleHeight(*c), cs.x, cs.y});
+    Sizes z = AllSizes(*c);
+    out.insert(out.end(), {double(c->Id()), z.v[0], z.v[1], z.v[2], z.v[3], z.v[4], z.v[5], cs.x, cs.y});
   }
 }
 
