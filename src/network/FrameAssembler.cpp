@@ -5,6 +5,8 @@
 
 namespace bingo {
 
+FrameAssembler::FrameAssembler(int cacheSize) : cache_(static_cast<size_t>(cacheSize < 4 ? 4 : cacheSize), 0) {}
+
 void FrameAssembler::Compact() {
   if (start_ == 0) return;
   std::memmove(cache_.data(), cache_.data() + start_, static_cast<size_t>(end_ - start_));
@@ -14,7 +16,7 @@ void FrameAssembler::Compact() {
 
 std::span<uint8_t> FrameAssembler::FreeSpace() {
   Compact();
-  return std::span<uint8_t>(cache_.data() + end_, static_cast<size_t>(kCacheSize - end_));
+  return std::span<uint8_t>(cache_.data() + end_, cache_.size() - static_cast<size_t>(end_));
 }
 
 int FrameAssembler::Feed(std::span<const uint8_t> bytes) {
@@ -36,7 +38,7 @@ uint32_t FrameAssembler::FrontLength() const {
 FrameAssembler::Result FrameAssembler::Next(std::span<uint8_t>& frame) {
   if (end_ - start_ < 4) return Result::NeedMore;
   uint32_t length = FrontLength();
-  if (length > static_cast<uint32_t>(kCacheSize)) return Result::Oversize;
+  if (length > cache_.size()) return Result::Oversize;
   if (static_cast<uint32_t>(end_ - start_) < length) return Result::NeedMore;
   frame = std::span<uint8_t>(cache_.data() + start_, length);
   start_ += static_cast<int>(length);

@@ -1,9 +1,8 @@
-// Cuts a received byte stream into frames: a fixed 3072-byte cache that the reader fills only up to
-// its free room, so no read can overrun it. A header announcing a frame that cannot fit the cache
+// Cuts a received byte stream into frames: a fixed cache (the client's is 3072 bytes) that the reader
+// fills only up to its free room, so no read can overrun it. A header announcing a frame that cannot fit the cache
 // is reported instead of waited for, since waiting would stall the stream forever.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -15,6 +14,10 @@ class FrameAssembler {
   static constexpr int kCacheSize = 3072;
 
   enum class Result { NeedMore, Frame, Oversize };
+
+  // The hall server takes larger frames from the client than the client takes from it.
+  explicit FrameAssembler(int cacheSize = kCacheSize);
+  int CacheSize() const { return static_cast<int>(cache_.size()); }
 
   // Room to read into; after a read of n bytes call Commit(n).
   std::span<uint8_t> FreeSpace();
@@ -35,7 +38,7 @@ class FrameAssembler {
  private:
   void Compact();
 
-  std::array<uint8_t, kCacheSize> cache_{};
+  std::vector<uint8_t> cache_;
   // Bytes [start_, end_) are received and not yet cut; frames are taken from the front and the rest
   // moves to index 0 once per read rather than once per frame.
   int start_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -156,13 +157,18 @@ TEST(HallServer, ReportsAreAcceptedSilently) {
   token.Write(std::string("push-token"));
   bingo::Package report(372);
   report.Write(std::string(2000, 'r'));
+  bingo::Package longReport(372);
+  longReport.Write(std::string(65535, 'L'));
   bingo::Package shortReport(372);
   shortReport.Write(int16_t{0x7FFF});  // a count past the body and its capacity
-  for (const bingo::Package* p : {&click, &token, &report, &shortReport}) ASSERT_TRUE(client.Send(*p));
-  EXPECT_TRUE(server.WaitForReceived(372, 2, std::chrono::milliseconds(2000)));
+  for (const bingo::Package* p : {&click, &token, &report, &longReport, &shortReport}) ASSERT_TRUE(client.Send(*p));
+  EXPECT_TRUE(server.WaitForReceived(372, 3, std::chrono::milliseconds(2000)));
   EXPECT_FALSE(client.Next(std::chrono::milliseconds(200))) << "no reply";
   EXPECT_EQ(server.CountReceived(182), 1u);
   EXPECT_EQ(server.CountReceived(268), 1u);
+  size_t longest = 0;
+  for (const auto& f : server.Received()) longest = std::max(longest, f.body.size());
+  EXPECT_EQ(longest, 2u + 65535u) << "a report with the longest string fits the server's frame cache";
   ASSERT_TRUE(client.Send(bingo::Package(PackCommand::SC_Heart)));
   EXPECT_TRUE(client.Next()) << "still serving";
   std::lock_guard<std::mutex> lock(linesMutex);

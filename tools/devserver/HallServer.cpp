@@ -91,7 +91,8 @@ struct Session : std::enable_shared_from_this<Session> {
   tcp::socket socket;
   asio::steady_timer pace;
   int id;
-  bingo::FrameAssembler assembler;
+  // Room for the client's largest frame: a report string of 65535 bytes behind its count.
+  bingo::FrameAssembler assembler{1 << 17};
   std::array<uint8_t, 4096> readBuffer{};
   std::deque<Piece> pending;
   bool writing = false;
