@@ -460,9 +460,18 @@ TEST_F(HallBridges, PushSubscriptionIsMadeOncePerRunAndOutlivesItsCarrier) {
   engine::Destroy(second);
   engine::Runtime::RunFrames(1);
   ASSERT_NO_FATAL_FAILURE(ConnectAndOpen());
+  // A later handler of the login reply sends its own request in the same dispatch.
+  NetEventHandler::AddNetEvent(PackCommand::SC_Login_Ret, PackageEventHandler{HandlerKey{this, "ReplyRequests"}, [this](const auto&) {
+                                 lobby->SendPacket(Package(269));
+                               }});
   LogIn("carrier-gone");
   PumpUntil([] { return false; }, 150ms);
   EXPECT_EQ(TokensReceived(), (std::vector<std::string>{"tok-early"})) << "the early token goes out after the login reply";
+  std::vector<int32_t> order;
+  for (const auto& f : server->Received()) {
+    if (f.command == 269 || f.command == 268) order.push_back(f.command);
+  }
+  EXPECT_EQ(order, (std::vector<int32_t>{269, 268})) << "the reply's own requests go first";
 }
 
 }  // namespace
