@@ -325,6 +325,42 @@ TEST_F(BridgeTest, ABinderAddedLaterReachesOpenAndNewStates) {
   EXPECT_EQ(Eval<int32_t>("Later.value + Later.more"), 11);
 }
 
+// Delegates of every kind the system hands to scripts, each called from C++.
+void BindDelegates(bingo::Bindings& b) {
+  b.Table("Delegates")
+      .Function("Action", [](std::function<void()> f) { f(); })
+      .Function("WithPackage", [](std::function<void(std::shared_ptr<Package>)> f) { f(std::make_shared<Package>(77)); })
+      .Function("WithBool", [](std::function<void(bool)> f) { f(true); })
+      .Function("WithString", [](std::function<void(const std::string&)> f) { f("s"); })
+      .Function("WithNumber", [](std::function<void(double)> f) { f(1.5); })
+      .Function("Combine", [](std::function<double(double, double)> f) { return f(2, 3); });
+}
+
+TEST_F(BridgeTest, LuaFunctionsServeAsDelegatesOfEverySignature) {
+  bingo::Bindings::Add("test.Delegates", &BindDelegates);
+  ASSERT_TRUE(Run(R"(
+    seen = {}
+    Delegates.Action(function() seen[#seen + 1] = "action" end)
+    Delegates.WithPackage(function(p) seen[#seen + 1] = p.mid end)
+    Delegates.WithBool(function(b) seen[#seen + 1] = b end)
+    Delegates.WithString(function(s) seen[#seen + 1] = s end)
+    Delegates.WithNumber(function(x) seen[#seen + 1] = x end)
+    combined = Delegates.Combine(function(a, b) return a * 10 + b end)
+  )"));
+  EXPECT_EQ(Eval<std::string>("table.concat({seen[1], seen[2], tostring(seen[3]), seen[4], seen[5]}, ',')"),
+            "action,77,true,s,1.5");
+  EXPECT_EQ(Eval<double>("combined"), 23.0);
+  // A failing delegate is logged with its traceback and gives the default result.
+  log.Clear();
+  ASSERT_TRUE(Run("bad = Delegates.Combine(function(a, b) error('no sum') end)"));
+  EXPECT_EQ(Eval<double>("bad"), 0.0);
+  EXPECT_TRUE(log.Contains("LuaException: callback: "));
+  EXPECT_TRUE(log.Contains("no sum"));
+  ASSERT_TRUE(Run("wrong = Delegates.Combine(function(a, b) return 'text' end)"));
+  EXPECT_EQ(Eval<double>("wrong"), 0.0);
+  EXPECT_TRUE(log.Contains("returned string, expected number"));
+}
+
 TEST_F(BridgeTest, ByteArraysAreZeroBasedAndDistinctFromStrings) {
   ASSERT_TRUE(Run("b = ByteArray(3); b[0] = 65; b[2] = 255; s = ByteArray.FromString('hi')"));
   EXPECT_EQ(Eval<int32_t>("b.Length + #s"), 5);
