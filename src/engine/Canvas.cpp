@@ -16,9 +16,10 @@ namespace engine {
 [[maybe_unused]] static const bool kUiInstalled = (UiSystem::Install(), true);
 
 namespace {
+// Never destroyed: canvases held by static caches (template roots) unregister during exit.
 std::vector<Canvas*>& Registry() {
-  static std::vector<Canvas*> all;
-  return all;
+  static auto* all = new std::vector<Canvas*>;
+  return *all;
 }
 }  // namespace
 

@@ -23,9 +23,10 @@ GuiState& S() {
   return s;
 }
 
+// Never destroyed: handlers held by static caches (template roots) unregister during exit.
 std::vector<GuiHandler*>& Handlers() {
-  static std::vector<GuiHandler*> all;
-  return all;
+  static auto* all = new std::vector<GuiHandler*>;
+  return *all;
 }
 
 std::string Quote(std::string_view text) {

@@ -12,9 +12,10 @@ namespace engine {
 
 namespace {
 
+// Never destroyed: groups held by static caches (template roots) unregister during exit.
 std::vector<LayoutGroup*>& Groups() {
-  static std::vector<LayoutGroup*> groups;
-  return groups;
+  static auto* groups = new std::vector<LayoutGroup*>;
+  return *groups;
 }
 
 enum class Which { Min, Preferred, Flexible };
