@@ -2,9 +2,11 @@
 // tables, identity, errors across the C boundary, held functions.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
+#include "engine/Clock.h"
 #include "engine/SceneObject.h"
 #include "network/NetEventHandler.h"
 #include "network/Package.h"
@@ -194,6 +196,30 @@ TEST_F(BridgeTest, PlayerStaticsAndContainersAreLive) {
   EXPECT_EQ(Player::level, 12);
   EXPECT_EQ(Eval<int32_t>("PackCommand.CS_Login"), 100);
   EXPECT_EQ(Eval<int32_t>("PlayerCurrentScene.PlayerAtGameScene"), 3);
+}
+
+TEST_F(BridgeTest, PlayerValuesCrossAsTheirScriptTypes) {
+  Player::TargetAwardTime = std::chrono::system_clock::now() + std::chrono::hours(48);
+  const engine::LocalTime local = engine::Clock::ToLocal(Player::TargetAwardTime);
+  EXPECT_EQ(Eval<int32_t>("Player.TargetAwardTime.Year"), local.year);
+  EXPECT_EQ(Eval<int32_t>("Player.TargetAwardTime.Day"), local.day);
+  EXPECT_EQ(Eval<int32_t>("Player.TargetAwardTime.Hour * 60 + Player.TargetAwardTime.Minute"),
+            local.hour * 60 + local.minute);
+  EXPECT_TRUE(Eval<bool>("Player.TargetAwardTime > DateTime.Now"));
+
+  ASSERT_TRUE(Run("Player.last_heart_time = 3.5; c1 = Player.Color1"));
+  Player::Color1.r = 0;  // colours cross as copies
+  EXPECT_TRUE(Eval<bool>("c1 ~= nil and not rawequal(c1, Player.Color1)"));
+  EXPECT_FLOAT_EQ(Player::HeartTime(), 3.5f);
+  Player::AddHeartTime(1);
+  EXPECT_DOUBLE_EQ(Eval<double>("Player.last_heart_time"), 4.5);
+  EXPECT_TRUE(Eval<bool>("Player.UserFBIconSp == nil and Player.heart_obj == nil"));
+  EXPECT_FALSE(Run("Player.heart_obj = 1"));
+  ASSERT_TRUE(Run("Player.currentScene = PlayerCurrentScene.PlayerAtReadyScene"));
+  EXPECT_EQ(Player::currentScene, bingo::PlayerCurrentScene::PlayerAtReadyScene);
+  ASSERT_TRUE(Run("Player.AddItem(3, 2); Player.AddItem(3, 1)"));
+  EXPECT_EQ(Eval<int32_t>("Player.itemDict[3]"), Player::itemDict[3]);
+  EXPECT_EQ(Eval<int32_t>("Player.GetItemTotalCount()"), Player::GetItemTotalCount());
 }
 
 TEST_F(BridgeTest, OneObjectIsOneUserdata) {
