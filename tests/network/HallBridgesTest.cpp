@@ -432,7 +432,10 @@ TEST_F(HallBridges, PushTokenGoesOutAfterALoginReplyOnlyWhenNew) {
     EXPECT_TRUE(GameManagerStatics::hasRequestPushToken);
     ASSERT_NO_FATAL_FAILURE(ConnectAndOpen());
     c.run(*this);
-    PumpUntil([] { return false; }, 150ms);
+    if (!c.sent.empty()) {
+      EXPECT_TRUE(PumpUntil([&] { return server->CountReceived(268) >= c.sent.size(); }));
+    }
+    PumpUntil([] { return false; }, 150ms);  // room for a send that must not happen
     EXPECT_EQ(TokensReceived(), c.sent);
     if (!c.sent.empty()) {
       EXPECT_EQ(engine::Prefs::GetString(PrefsKeys::kPushToken), c.sent.back());
@@ -465,7 +468,7 @@ TEST_F(HallBridges, PushSubscriptionIsMadeOncePerRunAndOutlivesItsCarrier) {
                                  lobby->SendPacket(Package(269));
                                }});
   LogIn("carrier-gone");
-  PumpUntil([] { return false; }, 150ms);
+  PumpUntil([this] { return server->CountReceived(268) > 0; });
   EXPECT_EQ(TokensReceived(), (std::vector<std::string>{"tok-early"})) << "the early token goes out after the login reply";
   std::vector<int32_t> order;
   for (const auto& f : server->Received()) {
