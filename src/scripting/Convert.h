@@ -190,7 +190,8 @@ struct Conv<LuaAny> {
   static const char* Name() { return "any"; }
   static bool Is(lua_State*, int) { return true; }
   static LuaAny Get(lua_State* L, int i) { return LuaAny{L, lua_absindex(L, i)}; }
-  static void Push(lua_State* L, const LuaAny& v) { lua_pushvalue(v.L == L ? L : L, v.index); }
+  // Only within the call that read it, on the same state.
+  static void Push(lua_State* L, const LuaAny& v) { lua_pushvalue(L, v.index); }
 };
 
 // ---- Objects --------------------------------------------------------------------------------------

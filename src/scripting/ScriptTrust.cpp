@@ -36,9 +36,14 @@ void ScriptTrust::Reload() {
   }
   const auto path = engine::Folders::Persistent() / kListName;
   std::string error;
-  auto bytes = engine::ReadFile(path, &error, DigestList::kMaxBytes + 1);
-  if (!bytes) {
+  if (!engine::Exists(path)) {
     engine::Log::Warning("digest list not found: " + path.string());
+    return;
+  }
+  // Read no more than the format allows; anything longer is refused unread.
+  auto bytes = engine::ReadFile(path, &error, DigestList::kMaxBytes);
+  if (!bytes) {
+    engine::Log::Error("digest list refused (" + (error.empty() ? std::string("unreadable") : error) + ")");
     return;
   }
   std::string reason;

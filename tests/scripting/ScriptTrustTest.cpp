@@ -111,6 +111,9 @@ TEST_F(ScriptTrustTest, AnyDeviationRefusesTheWholeList) {
        "digest list refused (unknown keyword)"},
       {"another format", [&] { return signer.Sign("digest-list 2\nversion 1.0\n"); }, {},
        "digest list refused (not a digest list of format 1)"},
+      {"over 16 MiB", [&] { return signer.Sign(good + "sha256 " + digest + " " + std::string(1000, 'n') + "\n") +
+                                   std::string(16u * 1024u * 1024u, '#'); },
+       {}, "digest list refused (file over 16777216 bytes"},
       {"empty key setting", [&] { return signer.Sign(good); },
        [] { engine::Settings::Current().digestListPublicKey = ""; }, "digest list public key missing or invalid"},
       {"invalid key setting", [&] { return signer.Sign(good); },
