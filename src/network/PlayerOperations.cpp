@@ -4,9 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/SceneObject.h"
+#include "engine/UiMath.h"
 #include "engine/ValueRules.h"
 #include "network/Player.h"
 #include "network/RecordPush.h"
@@ -191,6 +195,16 @@ std::string PlayerOperations::GetTime(float time) {
   const std::int64_t m = whole(time / 60.0f - static_cast<float>(h) * 60.0f);
   const std::int64_t s = whole(time - static_cast<float>(m) * 60.0f - static_cast<float>(h) * 3600.0f);
   return TwoDigits(h) + ":" + TwoDigits(m) + ":" + TwoDigits(s);
+}
+
+engine::Vector2 PlayerOperations::GetScreenCoordinate(engine::Canvas* cvs, engine::SceneObject* obj) {
+  if (!cvs || !obj) {
+    engine::Log::Warning("GetScreenCoordinate: no canvas or no object");
+    return {0, 0};
+  }
+  const engine::Vector3 world = obj->GetTransform().Position();
+  auto local = engine::UiMath::ScreenToLocalInRect(cvs->GetTransform(), {world.x, world.y}, cvs->EffectiveCamera());
+  return local.value_or(engine::Vector2{0, 0});
 }
 
 void PlayerOperations::ShowAds() {

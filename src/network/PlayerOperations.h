@@ -12,6 +12,12 @@
 #include <vector>
 
 #include "config/csvBigMapModel.h"
+#include "engine/MathTypes.h"
+
+namespace engine {
+class Canvas;
+class SceneObject;
+}  // namespace engine
 
 namespace bingo {
 
@@ -50,6 +56,11 @@ struct PlayerOperations {
   static std::string GetDate(std::int32_t date);
   // "hh:mm:ss" with at least two digits per part.
   static std::string GetTime(float time);
+
+  // The object's world x and y taken as a screen point, as a local point of the canvas's rect, seen
+  // through the canvas's camera (none for an overlay canvas). (0, 0) when either is missing or the
+  // view runs parallel to the canvas.
+  static engine::Vector2 GetScreenCoordinate(engine::Canvas* cvs, engine::SceneObject* obj);
 
   // Shows the daily rewarded video through the handler the ad manager registers.
   static void ShowAds();
