@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/ClientSetup.h"
 #include "engine/Digest.h"
 #include "engine/FileSystem.h"
 #include "engine/Folders.h"
@@ -231,6 +232,7 @@ int ClientMain(int argc, char** argv) {
   }
   engine::ApplySettings(settings);
   sdk::Configure(settings);
+  RegisterAll();
 
   if (check) return RunCheck(origin);
   PrintUsage(stdout);

@@ -2,12 +2,25 @@
 
 #include <mutex>
 
+#include "config/LoadJsonManager.h"
+#include "core/bind/CoreBindings.h"
+#include "engine/AnimationPlayer.h"
+#include "engine/Audio.h"
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
+#include "engine/UiSystem.h"
+#include "network/InitFireBase.h"
+#include "network/NetLobby.h"
+#include "network/NetToSever.h"
+#include "network/PlayerTableLink.h"
+#include "network/TA.h"
+#include "network/UIDisconnect.h"
+#include "network/UiHooks.h"
 #include "resources/bind/ResourcesBindings.h"
 #include "scripting/Bindings.h"
 #include "scripting/ScriptedComponents.h"
 #include "scripting/bind/EngineHandles.h"
+#include "scripting/bind/HallNetworkBinders.h"
 
 namespace bingo {
 
@@ -17,20 +30,37 @@ void BindGameManager(Bindings& b) {
   b.Class<GameManager, engine::Behaviour>("GameManager").StaticProperty("Instance", [] { return GameManager::Instance; });
 }
 
-void RegisterBindings() {
+}  // namespace
+
+void GameManager::RegisterLayers() {
   static std::once_flag once;
   std::call_once(once, [] {
-    RegisterEngineBindings();
+    // Component types first: the engine's own registrations run from static initialisers that a
+    // static library may leave out of the link.
+    engine::UiSystem::Install();
+    engine::RegisterAudioTypes();
+    engine::RegisterAnimationTypes();
+    LoadJsonManager::Register();
+    NetLobby::Register();
+    NetToSever::Register();
+    UIDisconnect::Register();
+    TA::Register();
+    InitFireBase::Register();
     RegisterScriptedComponents();
+    RegisterCoreComponents();
+    InstallPlayerTableLink();
+
+    // Engine types before the classes that derive from them.
+    RegisterEngineBindings();
+    bind::AddHallNetworkBinders();
     RegisterResourcesBindings();
     Bindings::Add("GameManager.root", &BindGameManager);
+    RegisterCoreBindings();
   });
 }
 
-}  // namespace
-
 void GameManager::Init() {
-  RegisterBindings();
+  RegisterLayers();
   if (bInit) return;
   ScriptEnv::Init();
 }
@@ -46,8 +76,16 @@ void GameManager::OnCreate() {
   engine::Time::SetTargetFrameRate(30);
   Instance = this;
   engine::MarkSurvivor(&Object());
+  UiHooks::Current().rootObject = &Object();
   Init();
   ScriptEnv::pushRootObject = [](lua_State* L) { Conv<engine::Ref<GameManager>>::Push(L, Instance); };
+}
+
+void GameManager::OnStart() {
+  if (Instance.Get() != this) return;
+  ApplySoundSwitches();
+  InstallUnhandledExceptionHook();
+  InstallErrorReporter();
 }
 
 // The environment's tick comes first in the root object's frame.
@@ -57,6 +95,9 @@ void GameManager::OnDestroy() {
   if (Instance.Get() != this) return;
   Instance = nullptr;
   ScriptEnv::pushRootObject = {};
+  // Another scene object may have been put in the hook since; that one stays.
+  UiHookSet& hooks = UiHooks::Current();
+  if (!hooks.rootObject || hooks.rootObject.Get() == &Object()) hooks.rootObject = nullptr;
 }
 
 }  // namespace bingo

@@ -43,12 +43,18 @@ class GameManager : public engine::Behaviour, public GameManagerStatics {
   // The guard of Init: true once the script loader has been registered in this run.
   static inline bool& bInit = ScriptEnv::bInit;
 
-  // Once per run: the module loader, the digest list, and the bindings of the layers up to this one.
+  // Once per run: the component types and script binders of the layers up to this one, the module
+  // loader and the digest list.
   static void Init();
+  // The component types and script binders of every layer up to this one, so that a scene carrying
+  // any of them can be built and every binder reaches a state before its scripts run. Idempotent;
+  // Init calls it, and the client's start-up calls it before the first scene.
+  static void RegisterLayers();
   // The version of game id's local pack, read with this root object as "QuilHotfix"; "" without one.
   static std::string GetGameVersion(int32_t id);
 
   void OnCreate() override;
+  void OnStart() override;
   void OnFrame() override;
   void OnDestroy() override;
 

@@ -2,6 +2,18 @@
 
 #include "core/GameManager.h"
 #include "core/Helper.h"
+#include "hall_ui/HallUiTypes.h"
+#include "hall_ui/bind/HallUiBinders.h"
+
+namespace bingo {
+
+void RegisterHallUi() {
+  GameManager::RegisterLayers();
+  RegisterHallUiTypes();
+  bind::AddHallUiBinders();
+}
+
+}  // namespace bingo
 
 namespace bingo::hall_links {
 

@@ -1,12 +1,20 @@
-// The calls the hall-interface layers make into the root object and the UI helpers. Without a root
-// object (a layer on its own, before start-up made one) the sounds, mutes and scene loads are
-// skipped.
+// The calls the hall-interface layers make into the root object and the UI helpers, and the layers'
+// own registration at start-up. Without a root object (a layer on its own, before start-up made one)
+// the sounds, mutes and scene loads are skipped.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "engine/SceneObject.h"
+
+namespace bingo {
+
+// The component types and script binders of the hall-interface layers, after those of every layer
+// below. Idempotent; the client's start-up calls it before the first scene and the first script.
+void RegisterHallUi();
+
+}  // namespace bingo
 
 namespace bingo::hall_links {
 

@@ -11,7 +11,7 @@
 #include "hall_ui/HallUiTypes.h"
 #include "hall_ui/MidCanvasControl.h"
 #include "hall_ui/TopUI.h"
-#include "hall_ui/bind/HallUiBinders.h"
+#include "hall_ui/HallLinks.h"
 #include "support/ScriptFixture.h"
 
 namespace bingo {
@@ -22,7 +22,8 @@ class HallUiBindings : public testsupport::ScriptWorld {
   void SetUp() override {
     ScriptWorld::SetUp();
     ResetHallUiForTests();
-    bind::AddHallUiBinders();
+    // As at start-up: the engine and lower layers' binders come with the hall layers' own.
+    RegisterHallUi();
     auto* canvas = engine::SceneObject::Create("MidCanvas", nullptr, true);
     auto* bg = engine::SceneObject::Create("blackBg", canvas, true);
     bg->Add<engine::Image>();

@@ -9,6 +9,7 @@
 #include "engine/Runtime.h"
 #include "engine/Text.h"
 #include "engine/UiImage.h"
+#include "hall_ui/HallLinks.h"
 #include "hall_ui/HallUiTypes.h"
 #include "hall_ui/MidCanvasControl.h"
 #include "hall_ui/TopUI.h"
@@ -26,6 +27,8 @@ namespace testsupport {
 
 void HallUiWorld::ResetStatics() {
   bingo::ResetHallUiForTests();
+  bingo::GameManager::ResetCoreUiForTests();
+  bingo::GameManager::Instance = nullptr;
   bingo::NetLobby::ResetForTests();
   bingo::NetEventHandler::ResetForTests();
   bingo::Player::ResetForTests();
@@ -37,7 +40,8 @@ void HallUiWorld::ResetStatics() {
 
 void HallUiWorld::SetUp() {
   UiWorld::SetUp();
-  bingo::RegisterHallUiTypes();
+  savedTerminate_ = std::get_terminate();
+  bingo::RegisterHallUi();
   savedPersistent_ = engine::Folders::Persistent();
   persistent = temp->Path() / "persistent";
   std::filesystem::create_directories(persistent);
@@ -51,7 +55,6 @@ void HallUiWorld::SetUp() {
   root = engine::SceneObject::Create("GameManager");
   for (int i = 0; i < 4; ++i) root->Add<engine::AudioSource>();
   root->Add<bingo::GameManager>();
-  bingo::UiHooks::Current().rootObject = root;
   engine::Audio::ClearPlayLog();
 }
 
@@ -62,6 +65,8 @@ void HallUiWorld::TearDown() {
   ResetStatics();
   engine::Prefs::Close();
   engine::Folders::SetPersistent(savedPersistent_);
+  // The root object's start replaces the process's terminate handler.
+  std::set_terminate(savedTerminate_);
   UiWorld::TearDown();
 }
 

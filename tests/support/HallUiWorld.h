@@ -1,9 +1,10 @@
 // The hall-interface world for tests: the widget world with a persistent data folder of its own, the
 // player state, the handler table, the bundle cache, the root object's statics and the hall-interface
-// singletons and hooks reset before and after, a root object with four audio channels, and builders
-// for the persistent canvases.
+// singletons and hooks reset before and after, every layer's types and binders registered as at
+// start-up, a root object with four audio channels, and builders for the persistent canvases.
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -57,6 +58,7 @@ class HallUiWorld : public UiWorld {
 
  private:
   std::filesystem::path savedPersistent_;
+  std::terminate_handler savedTerminate_ = nullptr;
   std::vector<int32_t> listened_;
 };
 

@@ -3,14 +3,18 @@
 #include <lua.hpp>
 
 #include "core/GameManager.h"
+#include "network/UiHooks.h"
 #include "resources/ABManager.h"
 
 namespace testsupport {
 
 void ScriptedWorld::SetUp() {
   ScriptWorld::SetUp();
+  savedTerminate_ = std::get_terminate();
   bingo::ABManager::ResetForTests();
   bingo::GameManager::Instance = nullptr;
+  bingo::GameManager::ResetCoreUiForTests();
+  bingo::UiHooks::ResetForTests();
   bingo::GameManager::Init();
   ClearTrace();
 }
@@ -20,6 +24,10 @@ void ScriptedWorld::TearDown() {
   engine::Runtime::Reset();
   bingo::ABManager::ResetForTests();
   bingo::GameManager::Instance = nullptr;
+  // A root object that started here hooked the engine log and the terminate handler.
+  bingo::GameManager::ResetCoreUiForTests();
+  bingo::UiHooks::ResetForTests();
+  std::set_terminate(savedTerminate_);
   ScriptWorld::TearDown();
 }
 

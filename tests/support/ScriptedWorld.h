@@ -3,6 +3,7 @@
 // while their state is still open, and the scripts' shared "trace" table readable.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ class ScriptedWorld : public ScriptWorld {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+ private:
+  std::terminate_handler savedTerminate_ = nullptr;
 };
 
 }  // namespace testsupport
