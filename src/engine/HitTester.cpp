@@ -108,9 +108,32 @@ struct HitWalk {
     return true;
   }
 
-  void Visit(SceneObject& o, HitContext ctx, bool isRoot) {
+  void Visit(SceneObject& o, const HitContext& parent, bool isRoot) {
     if (!o.ActiveSelf() || o.IsMarkedForDestroy()) return;
     ++index;
+    // Where the point falls comes first: it needs nothing from the components, and a leaf the point
+    // misses (nearly every object of a tap) then costs no component scan.
+    const Transform& t = o.GetTransform();
+    Rect rect = isRoot ? t.RectInSelf() : OwnRect(t, parent.parentRect);
+    Vector2 local;
+    bool axial = false;
+    if (parent.axial && t.LocalRotation() == Quaternion::Identity()) {
+      Vector3 s = t.LocalScale();
+      if (s.x == 0 || s.y == 0) return;  // collapsed: nothing below can be hit
+      Vector2 lp = LocalPosition(t, parent.parentRect);
+      local = {(parent.point.x - lp.x) / s.x, (parent.point.y - lp.y) / s.y};
+      axial = true;
+    } else if (!FullLocal(t, local, axial)) {
+      return;
+    }
+    const bool inside = t.HasUiRect() && local.x >= rect.xMin() && local.x <= rect.xMax() &&
+                        local.y >= rect.yMin() && local.y <= rect.yMax();
+    const int childCount = o.ChildCount();
+    if (!inside && childCount == 0) return;
+
+    // Copied only past the cull above: the copy per child is what a by-value context used to cost.
+    HitContext ctx = parent;
+
     Graphic* graphic = nullptr;
     const int n = o.ComponentCount();
     for (int i = 0; i < n; ++i) {
@@ -135,24 +158,9 @@ struct HitWalk {
       }
     }
 
-    const Transform& t = o.GetTransform();
-    Rect rect = isRoot ? t.RectInSelf() : OwnRect(t, ctx.parentRect);
-    Vector2 local;
-    bool axial = false;
-    if (ctx.axial && t.LocalRotation() == Quaternion::Identity()) {
-      Vector3 s = t.LocalScale();
-      if (s.x == 0 || s.y == 0) return;  // collapsed: nothing below can be hit
-      Vector2 lp = LocalPosition(t, ctx.parentRect);
-      local = {(ctx.point.x - lp.x) / s.x, (ctx.point.y - lp.y) / s.y};
-      axial = true;
-    } else if (!FullLocal(t, local, axial)) {
-      return;
-    }
-
     // Only the first graphic of an object counts, as a renderer draws one per object.
-    if (graphic && ctx.tester && !ctx.blocked && graphic->Enabled() && !graphic->IsMarkedForDestroy() &&
-        graphic->HitTarget() && t.HasUiRect() && (!only || ctx.canvas == only) && local.x >= rect.xMin() &&
-        local.x <= rect.xMax() && local.y >= rect.yMin() && local.y <= rect.yMax()) {
+    if (inside && graphic && ctx.tester && !ctx.blocked && graphic->Enabled() && !graphic->IsMarkedForDestroy() &&
+        graphic->HitTarget() && (!only || ctx.canvas == only)) {
       HitResult h;
       h.object = Ref<SceneObject>(&o);
       h.graphic = Ref<Graphic>(graphic);
@@ -163,10 +171,11 @@ struct HitWalk {
       h.screenPosition = screen;
       out->push_back(h);
     }
+    if (childCount == 0) return;
     ctx.axial = axial;
     ctx.point = local;
     ctx.parentRect = rect;
-    for (int i = 0; i < o.ChildCount(); ++i) Visit(*o.Child(i), ctx, false);
+    for (int i = 0; i < childCount; ++i) Visit(*o.Child(i), ctx, false);
   }
 };
 
