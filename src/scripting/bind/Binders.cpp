@@ -20,6 +20,7 @@ void AddBuiltinBinders() {
   Bindings::Add("PlayerCurrentScene", &BindPlayerCurrentScene);
   Bindings::Add("GameManager.scripts", &BindGameManagerScripts);
   Bindings::Add("LuaCallVelk.packets", &BindLuaCallVelkPackets);
+  AddPlayerTableBinders();
 
 }
 

@@ -7,6 +7,7 @@
 namespace bingo::bind {
 
 void AddBuiltinBinders();
+void AddPlayerTableBinders();  // PlayerTableBinders.cpp
 
 void BindByteArray(Bindings& b);
 void BindDateTime(Bindings& b);
