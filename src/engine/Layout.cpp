@@ -73,6 +73,37 @@ Sizes AllSizes(const SceneObject& o) {
   return out;
 }
 
+// Min, preferred (never below min) and flexible size along one axis in one pass over the components,
+// by the rules of Property; the group's per-child queries would otherwise scan four times.
+struct AxisSizes {
+  float min = 0, pref = 0, flex = 0;
+};
+
+AxisSizes SizesAlong(const SceneObject& o, int axis) {
+  float v[3] = {0, 0, 0};
+  int priority[3];
+  for (int& p : priority) p = std::numeric_limits<int>::min();
+  for (int i = 0; i < o.ComponentCount(); ++i) {
+    Component* c = o.ComponentAt(i);
+    auto* s = FastCast<LayoutSource>(c);
+    if (!s || !c->Enabled() || c->IsMarkedForDestroy()) continue;
+    const int p = s->LayoutPriority();
+    const float values[3] = {axis == 0 ? s->MinWidth() : s->MinHeight(),
+                             axis == 0 ? s->PreferredWidth() : s->PreferredHeight(),
+                             axis == 0 ? s->FlexibleWidth() : s->FlexibleHeight()};
+    for (int k = 0; k < 3; ++k) {
+      if (values[k] < 0) continue;
+      if (p > priority[k]) {
+        priority[k] = p;
+        v[k] = values[k];
+      } else if (p == priority[k]) {
+        v[k] = std::max(v[k], values[k]);
+      }
+    }
+  }
+  return {v[0], std::max(v[0], v[1]), v[2]};
+}
+
 float AlignX(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
 float AlignY(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }  // from the top
 
@@ -218,9 +249,10 @@ void LinearLayout::ChildSizes(SceneObject& child, int axis, float& min, float& p
   bool control = axis == 0 ? childControlWidth : childControlHeight;
   bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   if (control) {
-    min = Layout::MinSize(child, axis);
-    pref = Layout::PreferredSize(child, axis);
-    flex = Layout::FlexibleSize(child, axis);
+    const AxisSizes z = SizesAlong(child, axis);
+    min = z.min;
+    pref = z.pref;
+    flex = z.flex;
   } else {
     min = pref = child.GetTransform().Size()[axis];
     flex = 0;
