@@ -137,6 +137,24 @@ TEST_F(UiInputTest, TapReachesTheTopmostWidget) {
        },
        {0, 0},
        {"Back.click"}},
+      {"a child far outside its parent's rect still takes the tap",
+       [&](SceneObject* c) {
+         auto* parent = MakeRect("Parent", c, {-400, 0}, {20, 20});
+         MakeButton("Far", parent, {400, 0}, {200, 100});
+       },
+       {0, 0},
+       {"Far.click"}},
+      {"a leaf that is its own canvas sorts above a later sibling",
+       [&](SceneObject* c) {
+         auto* b = MakeButton("Own", c, {0, 0}, {200, 100});
+         auto* nc = b->Object().Add<Canvas>();
+         nc->overrideSorting = true;
+         nc->sortingOrder = 1;
+         b->Object().Add<HitTester>();
+         MakeButton("Later", c, {0, 0}, {200, 100});
+       },
+       {0, 0},
+       {"Own.click"}},
       {"a graphic with its hit-target flag off is skipped",
        [&](SceneObject* c) {
          MakeButton("Back", c, {0, 0}, {200, 100});
