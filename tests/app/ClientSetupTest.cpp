@@ -24,12 +24,17 @@ class ClientSetup : public testsupport::ScriptWorld {
 
 // One or more types of each layer, including those whose registration sits in a static initialiser.
 constexpr const char* kComponentTypes[] = {
-    "Image",           "Button",        "Canvas",         "AudioSource",       "AnimationPlayer",
-    "LoadJsonManager", "NetLobby",      "NetToSever",     "UIDisconnect",      "TA",
-    "InitFireBase",    "LuaBehaviour",  "LuaBehaviourEx", "LuaBehaviourWWW",   "LuaBehaviourCustomStart",
-    "LuaAction",       "GameManager",   "GameBGMusic",    "UIFade",            "WriteLog",
-    "MidCanvasControl", "TopUI",        "GuideCanvasControl", "IronManager", "UISettings",
-    "EvaluateModelControl", "AchievementCanvasControl",
+    // engine
+    "Image", "Button", "Canvas", "AudioSource", "AnimationPlayer",
+    // config, network
+    "LoadJsonManager", "NetLobby", "NetToSever", "UIDisconnect", "TA", "InitFireBase",
+    // scripting
+    "LuaBehaviour", "LuaBehaviourEx", "LuaBehaviourWWW", "LuaBehaviourCustomStart", "LuaAction",
+    // core
+    "GameManager", "GameBGMusic", "UIFade", "WriteLog",
+    // hall_ui
+    "MidCanvasControl", "TopUI", "GuideCanvasControl", "IronManager", "UISettings", "EvaluateModelControl",
+    "AchievementCanvasControl",
 };
 
 TEST_F(ClientSetup, EveryLayersComponentTypesAreRegistered) {
@@ -51,9 +56,9 @@ TEST_F(ClientSetup, ATemplateWithComponentsOfSeveralLayersBuildsWhole) {
 
 TEST_F(ClientSetup, ANewStateSeesTheBindingsOfEveryLayer) {
   bingo::ScriptEnv::Shared().Reset();
-  const char* globals[] = {"SceneObject",     "Transform",  "Button",     "Package",  "NetEventHandler",
-                           "NetToSever",      "LuaBehaviour", "ABName",   "GameManager", "Helper",
-                           "MidCanvasControl", "TopUI",     "GuideCanvasControl", "UISettings"};
+  const char* globals[] = {"SceneObject", "Transform",   "Button",      "Package",          "NetEventHandler",
+                           "NetToSever",  "LuaBehaviour", "ABName",     "GameManager",      "Helper",
+                           "TopUI",       "UISettings",   "MidCanvasControl", "GuideCanvasControl"};
   for (const char* name : globals) {
     SCOPED_TRACE(name);
     EXPECT_NE(Eval<std::string>("type(" + std::string(name) + ")"), "nil");
