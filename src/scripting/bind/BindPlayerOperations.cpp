@@ -37,7 +37,9 @@ void BindPlayerOperations(Bindings& b) {
       .Function("GetScreenCoordinate",
                 [](engine::Component* cvs, engine::SceneObject* obj) {
                   auto* canvas = dynamic_cast<engine::Canvas*>(cvs);
-                  if (cvs && !canvas) bridge::ThrowArg("Player.GetScreenCoordinate: " + cvs->TypeName() + " is no Canvas");
+                  if (cvs && !canvas) {
+                    bridge::ThrowArg("Player.GetScreenCoordinate: " + cvs->TypeName() + " is no Canvas");
+                  }
                   return Player::GetScreenCoordinate(canvas, obj);
                 })
       .Function("ShowAds", &Player::ShowAds);

@@ -8,6 +8,36 @@ void AddPlayerTableBinders() {
   Bindings::Add("csvBigMapModel", &BindCsvBigMapModel);
   Bindings::Add("csvLevelModel", &BindCsvLevelModel);
   Bindings::Add("csvBetChangeModel", &BindCsvBetChangeModel);
+  Bindings::Add("csvItemModel", &BindCsvItemModel);
+  Bindings::Add("csOpeningItemsModel", &BindCsOpeningItemsModel);
+  Bindings::Add("csvBingoRateModel", &BindCsvBingoRateModel);
+  Bindings::Add("csvWinRateToolsModel", &BindCsvWinRateToolsModel);
+  Bindings::Add("csvconfig_robot_info", &BindCsvconfig_robot_info);
+  Bindings::Add("csvUserBehaviorModel", &BindCsvUserBehaviorModel);
+  Bindings::Add("csvMod_Rank_ScoreChange", &BindCsvMod_Rank_ScoreChange);
+  Bindings::Add("csvMod_Rank_TournamentAwards", &BindCsvMod_Rank_TournamentAwards);
+  Bindings::Add("csvAchievementModel", &BindCsvAchievementModel);
+  Bindings::Add("csvAttributeModel", &BindCsvAttributeModel);
+  Bindings::Add("csvDailyBonusModel", &BindCsvDailyBonusModel);
+  Bindings::Add("csvDailyChallengesModel", &BindCsvDailyChallengesModel);
+  Bindings::Add("csvLotteryModel", &BindCsvLotteryModel);
+  Bindings::Add("csvRewardModel", &BindCsvRewardModel);
+  Bindings::Add("csvVipModel", &BindCsvVipModel);
+  Bindings::Add("csvPetCardModel", &BindCsvPetCardModel);
+  Bindings::Add("csvPetSystemModel", &BindCsvPetSystemModel);
+  Bindings::Add("csvScratchTicketModel", &BindCsvScratchTicketModel);
+  Bindings::Add("Mod_FestivalEvent", &BindMod_FestivalEvent);
+  Bindings::Add("CsvMod_BGModel", &BindCsvMod_BGModel);
+  Bindings::Add("csvBottomGameBtnModel", &BindCsvBottomGameBtnModel);
+  Bindings::Add("csvSystemPlayBtnModel", &BindCsvSystemPlayBtnModel);
+  Bindings::Add("csvMod_Activity", &BindCsvMod_Activity);
+  Bindings::Add("csvActiveBtnModel", &BindCsvActiveBtnModel);
+  Bindings::Add("CsvActivity_PiggyBankModel", &BindCsvActivity_PiggyBankModel);
+  Bindings::Add("csvNextVersionModel", &BindCsvNextVersionModel);
+  Bindings::Add("csvAllVersionModel", &BindCsvAllVersionModel);
+  Bindings::Add("csvIpModel", &BindCsvIpModel);
+  Bindings::Add("csvShopModel", &BindCsvShopModel);
+  Bindings::Add("csvSystemUIBtnModel", &BindCsvSystemUIBtnModel);
 }
 
 std::vector<std::map<std::string, std::int32_t>> RewardListForScripts(const std::vector<BigMapReward>& rewards) {
