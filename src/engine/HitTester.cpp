@@ -108,7 +108,7 @@ struct HitWalk {
     return true;
   }
 
-  void Visit(SceneObject& o, const HitContext& parent, bool isRoot) {
+  [[gnu::always_inline]] inline void Visit(SceneObject& o, const HitContext& parent, bool isRoot) {
     if (!o.ActiveSelf() || o.IsMarkedForDestroy()) return;
     ++index;
     // Where the point falls comes first: it needs nothing from the components, and a leaf the point
@@ -130,8 +130,13 @@ struct HitWalk {
                         local.y >= rect.yMin() && local.y <= rect.yMax();
     const int childCount = o.ChildCount();
     if (!inside && childCount == 0) return;
+    Enter(o, parent, isRoot, rect, local, axial, inside, childCount);
+  }
 
-    // Copied only past the cull above: the copy per child is what a by-value context used to cost.
+  // Kept out of line so that the cull above inlines into the parent's loop over its children.
+  [[gnu::noinline]] void Enter(SceneObject& o, const HitContext& parent, bool isRoot, const Rect& rect,
+                               Vector2 local, bool axial, bool inside, int childCount) {
+    // Copied only past the cull: the copy per child is what a by-value context used to cost.
     HitContext ctx = parent;
 
     Graphic* graphic = nullptr;
