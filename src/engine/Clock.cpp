@@ -32,6 +32,19 @@ int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
   return era * 146097 + doe - 719468;
 }
 
+// The date of a day count from 1970-01-01 (H. Hinnant's civil_from_days).
+void CivilFromDays(int64_t z, int& year, int& month, int& day) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  year = static_cast<int>(yoe + era * 400 + (month <= 2));
+}
+
 // Splits a wall time into whole seconds (floored) and the 100-ns rest, so times before 1970 work too.
 void Split(Clock::WallTime time, std::time_t& seconds, int64_t& subTicks) {
   auto ticks = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10000000>>>(
@@ -99,6 +112,28 @@ int64_t Clock::TicksOf(int year, int month, int day, int hour, int minute, int s
   int64_t days = DaysFromCivil(year, month, day);
   int64_t seconds = days * 86400 + int64_t(hour) * 3600 + int64_t(minute) * 60 + second;
   return kUnixEpochTicks + seconds * kTicksPerSecond + subTicks;
+}
+
+LocalTime Clock::FromTicks(int64_t ticks) {
+  constexpr int64_t kTicksPerDay = 86400 * kTicksPerSecond;
+  int64_t days = ticks / kTicksPerDay;
+  int64_t rest = ticks % kTicksPerDay;
+  if (rest < 0) {
+    rest += kTicksPerDay;
+    --days;
+  }
+  LocalTime t;
+  constexpr int64_t kDaysTo1970 = kUnixEpochTicks / kTicksPerDay;
+  CivilFromDays(days - kDaysTo1970, t.year, t.month, t.day);
+  int64_t seconds = rest / kTicksPerSecond;
+  t.hour = static_cast<int>(seconds / 3600);
+  t.minute = static_cast<int>(seconds / 60 % 60);
+  t.second = static_cast<int>(seconds % 60);
+  t.subTicks = rest % kTicksPerSecond;
+  t.millisecond = static_cast<int>(t.subTicks / 10000);
+  // 0001-01-01 was a Monday.
+  t.dayOfWeek = static_cast<int>(((days % 7) + 7 + 1) % 7);
+  return t;
 }
 
 double Clock::RealtimeSinceStartup() {

@@ -42,6 +42,8 @@ class Clock {
   // Ticks of a local calendar time given field by field (no time zone involved).
   static int64_t TicksOf(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                          int64_t subTicks = 0);
+  // The calendar parts of ticks (the inverse of TicksOf; no time zone involved).
+  static LocalTime FromTicks(int64_t ticks);
 
   // Seconds on a monotonic clock since the process started; never goes back.
   static double RealtimeSinceStartup();

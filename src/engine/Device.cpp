@@ -15,6 +15,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "engine/FileSystem.h"
 #include "engine/Folders.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -42,38 +43,6 @@ DeviceState& State() {
   return state;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Temporary file, sync, rename, sync the folder: a crash leaves the old identity or the new one.
-bool WriteDurably(const std::filesystem::path& target, const std::string& data) {
-  std::filesystem::path temp = target;
-  temp += ".tmp-" + std::to_string(::getpid());
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
-}
-
 std::string ReadIdentity(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return {};
@@ -95,7 +64,7 @@ std::string LoadOrCreateIdentity() {
     return "n/a";
   }
   id = Guid::New();
-  if (!WriteDurably(file, id + "\n")) {
+  if (!WriteFileAtomic(file, id + "\n")) {
     Log::Warning("Device: cannot write " + file.string() + " (" + std::strerror(errno) +
                  "); the device has no identity (n/a)");
     return "n/a";

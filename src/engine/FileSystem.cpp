@@ -26,20 +26,6 @@ std::string Errno(std::string_view what, const fs::path& path) {
   return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
 }
 
-// Writes all bytes, riding out short writes and signals.
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<fs::path> SafeJoin(const fs::path& base, std::string_view relative, std::string* error) {
@@ -301,7 +287,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
   struct stat old {};
   mode_t mode = (::stat(path.c_str(), &old) == 0) ? (old.st_mode & 07777) : 0644;
   if (::fchmod(fd, mode) != 0) return abandon(Errno("cannot set the mode of", temp));
-  if (!WriteAll(fd, bytes.data(), bytes.size())) return abandon(Errno("cannot write", temp));
+  if (!WriteAllToFd(fd, bytes.data(), bytes.size())) return abandon(Errno("cannot write", temp));
   if (::fsync(fd) != 0) return abandon(Errno("cannot sync", temp));
   if (::close(fd) != 0) {
     ::unlink(temp.c_str());
@@ -318,6 +304,19 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
 
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, std::string* error) {
   return WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+}
+
+bool WriteAllToFd(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -79,4 +79,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uin
 // Syncs a folder's entry list, so that a rename or create inside it survives a crash.
 bool SyncFolder(const std::filesystem::path& folder);
 
+// Writes all bytes to a descriptor, riding out short writes and signals.
+bool WriteAllToFd(int fd, const char* data, std::size_t size);
+
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/Format.h"
 
+#include "engine/Clock.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -11,7 +13,6 @@ namespace {
 
 constexpr int64_t kTicksPerSecond = 10'000'000;
 constexpr int64_t kTicksPerDay = 86'400 * kTicksPerSecond;
-constexpr int64_t kDaysFrom0001To1970 = 719'162;
 
 [[noreturn]] void Fail(std::string_view what) { throw FormatError(std::string(what)); }
 
@@ -279,32 +280,6 @@ std::string FormatReal(double v, bool single, const Spec& s) {
 
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-struct Civil {
-  int year, month, day;
-};
-
-// Days since 1970-01-01 of a proleptic Gregorian date.
-int64_t DaysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-Civil CivilFromDays(int64_t z) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  return {static_cast<int>(yoe + era * 400 + (m <= 2)), m, d};
-}
-
 int DaysInMonth(int y, int m) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -418,19 +393,11 @@ std::string FormatDuration(double seconds) {
 }
 
 int64_t TicksFromCivil(int year, int month, int day, int hour, int minute, int second) {
-  int64_t days = DaysFromCivil(year, month, day) + kDaysFrom0001To1970;
-  return days * kTicksPerDay + (static_cast<int64_t>(hour) * 3600 + minute * 60 + second) * kTicksPerSecond;
+  return Clock::TicksOf(year, month, day, hour, minute, second);
 }
 
 std::string FormatDate(int64_t ticks, std::string_view pattern) {
-  int64_t days = ticks / kTicksPerDay;
-  int64_t rest = ticks % kTicksPerDay;
-  if (rest < 0) {
-    rest += kTicksPerDay;
-    --days;
-  }
-  Civil c = CivilFromDays(days - kDaysFrom0001To1970);
-  int64_t secs = rest / kTicksPerSecond;
+  LocalTime c = Clock::FromTicks(ticks);
   std::string out;
   for (size_t i = 0; i < pattern.size();) {
     bool matched = false;
@@ -441,10 +408,10 @@ std::string FormatDate(int64_t ticks, std::string_view pattern) {
         case 'y': v = c.year; break;
         case 'M': v = c.month; break;
         case 'd': v = c.day; break;
-        case 'H': v = secs / 3600; break;
-        case 'm': v = secs / 60 % 60; break;
-        case 's': v = secs % 60; break;
-        case 'f': v = rest % kTicksPerSecond; break;
+        case 'H': v = c.hour; break;
+        case 'm': v = c.minute; break;
+        case 's': v = c.second; break;
+        case 'f': v = c.subTicks; break;
       }
       Pad(out, v, width);
       i += token.size();

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/FileSystem.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -122,26 +123,6 @@ std::string Seconds(double seconds) {
 
 std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-void SyncFolder(const std::filesystem::path& folder) {
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 void RemoveActive(WebRequest* request) {
   auto& active = State().active;
   auto it = std::find_if(active.begin(), active.end(), [&](const auto& r) { return r.get() == request; });
@@ -172,7 +153,7 @@ struct WebTransfer {
       return 0;  // anything but length aborts the transfer
     }
     if (r->fd_ >= 0) {
-      if (!WriteAll(r->fd_, data, length)) {
+      if (!WriteAllToFd(r->fd_, data, length)) {
         r->writeFailed_ = true;
         r->error_ = "cannot write " + r->tempFile_.string() + ": " + ErrnoText(errno);
         return 0;

@@ -44,19 +44,6 @@ bool IsLinkMode(zip_t* archive, zip_uint64_t index) {
   return ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 struct ZipReader::Impl {
@@ -305,7 +292,7 @@ bool Stage(ZipReader& reader, const std::vector<PlannedEntry>& plan, const fs::p
     bool ok = reader.ReadTo(
         item.index,
         [&](std::string_view chunk) {
-          if (!WriteAll(fd, chunk.data(), chunk.size())) {
+          if (!WriteAllToFd(fd, chunk.data(), chunk.size())) {
             writeErrno = errno;
             return false;
           }

@@ -196,3 +196,28 @@ TEST(Guid, Validity) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClockCalendar, FromTicksInvertsTicksOfAcrossTheCalendar) {
+  struct Case {
+    int y, mo, d, h, mi, s;
+    int dayOfWeek;
+  };
+  const Case cases[] = {{1, 1, 1, 0, 0, 0, 1},        {1969, 12, 31, 23, 59, 59, 3}, {1970, 1, 1, 0, 0, 0, 4},
+                        {2000, 2, 29, 12, 30, 45, 2}, {2026, 12, 29, 10, 40, 38, 2}, {9999, 12, 31, 23, 59, 59, 5}};
+  for (const auto& c : cases) {
+    int64_t ticks = engine::Clock::TicksOf(c.y, c.mo, c.d, c.h, c.mi, c.s, 1234567);
+    engine::LocalTime t = engine::Clock::FromTicks(ticks);
+    EXPECT_EQ(t.year, c.y);
+    EXPECT_EQ(t.month, c.mo);
+    EXPECT_EQ(t.day, c.d);
+    EXPECT_EQ(t.hour, c.h);
+    EXPECT_EQ(t.minute, c.mi);
+    EXPECT_EQ(t.second, c.s);
+    EXPECT_EQ(t.subTicks, 1234567);
+    EXPECT_EQ(t.dayOfWeek, c.dayOfWeek) << c.y << "-" << c.mo << "-" << c.d;
+  }
+}
+
+}  // namespace
