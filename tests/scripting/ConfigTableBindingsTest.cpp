@@ -15,8 +15,13 @@
 #include "config/csvShopModel.h"
 #include "config/csvSystemUIBtnModel.h"
 #include "config/csvconfig_robot_info.h"
+#include "config/LoadJsonManager.h"
+#include "engine/Runtime.h"
+#include "engine/SceneObject.h"
+#include "engine/Web.h"
 #include "network/PlayerTableLink.h"
 #include "scripting/bind/EngineHandles.h"
+#include "support/HttpServer.h"
 #include "support/ScriptFixture.h"
 #include "support/TableFixture.h"
 
@@ -119,6 +124,40 @@ TEST_F(ConfigTableBindings, LookupErrorsBecomeScriptErrors) {
   // A card count the item has no rate for is reported to the caller as a table error.
   auto r = Run("csvItemModel.GetItemOddsData(2001, 3)");
   EXPECT_FALSE(r);
+}
+
+TEST_F(ConfigTableBindings, ScriptsAskForANoticeAndAreCalledBackOnceItIsStored) {
+  RegisterEngineBindings();
+  LoadJsonManager::Register();
+  testsupport::HttpServer server;
+  server.Body("/notice.json", R"({"isOpen":"1","msg":"Maintenance at 10:00"})");
+  server.Body("/list.json", R"(["isOpen","1"])");
+  engine::SceneObject::Create("Notices")->Add<LoadJsonManager>();
+  engine::Runtime::RunFrames(1);
+  lua_pushstring(L(), server.Url("/notice.json").c_str());
+  lua_setglobal(L(), "good");
+  lua_pushstring(L(), server.Url("/list.json").c_str());
+  lua_setglobal(L(), "bad");
+  ASSERT_TRUE(Run(R"(
+    calls = 0
+    local notices = SceneObject.Find("Notices"):GetComponent("LoadJsonManager")
+    assert(notices:GetModel(good) == nil)
+    notices:GetJsonWithUrl(good, function() calls = calls + 1 end)
+    notices:GetJsonWithUrl(bad, function() calls = calls + 100 end)
+  )"));
+  ASSERT_TRUE(engine::Runtime::RunUntil(
+      [&] {
+        engine::Web::WaitForActivity(5);
+        return server.Requests("/notice.json") + server.Requests("/list.json") == 2 &&
+               engine::SceneObject::FindGlobal("Notices")->Get<LoadJsonManager>()->RunningRoutineCount() == 0;
+      },
+      60.0));
+  EXPECT_EQ(Eval<int>("calls"), 1);
+  EXPECT_EQ(Eval<std::string>(R"(SceneObject.Find("Notices"):GetComponent("LoadJsonManager"):GetModel(good).msg)"),
+            "Maintenance at 10:00");
+  EXPECT_EQ(Eval<std::string>(R"(tostring(SceneObject.Find("Notices"):GetComponent("LoadJsonManager"):GetModel(bad)))"),
+            "nil");
+  engine::Web::CancelAll();
 }
 
 }  // namespace

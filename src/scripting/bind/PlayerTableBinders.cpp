@@ -5,6 +5,7 @@ namespace bingo::bind {
 void AddPlayerTableBinders() {
   Bindings::Add("Player.operations", &BindPlayerOperations);
   Bindings::Add("CsvMgr", &BindCsvMgr);
+  Bindings::Add("LoadJsonManager", &BindLoadJsonManager);
   Bindings::Add("csvBigMapModel", &BindCsvBigMapModel);
   Bindings::Add("csvLevelModel", &BindCsvLevelModel);
   Bindings::Add("csvBetChangeModel", &BindCsvBetChangeModel);

@@ -16,6 +16,7 @@ void AddPlayerTableBinders();
 
 void BindPlayerOperations(Bindings& b);
 void BindCsvMgr(Bindings& b);
+void BindLoadJsonManager(Bindings& b);
 void BindCsvBigMapModel(Bindings& b);
 void BindCsvLevelModel(Bindings& b);
 void BindCsvBetChangeModel(Bindings& b);
