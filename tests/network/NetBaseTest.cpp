@@ -231,7 +231,11 @@ TEST_F(Connection, HostsByAddressOrByName) {
     bool opened = PumpUntil([&] { return CountOf(1000) == 1; }, c.connects ? 3000ms : 300ms);
     EXPECT_EQ(opened, c.connects);
     if (!c.connects) {
-      EXPECT_EQ(log.Count(std::string(53, '=')), 1) << "one attempt, the next after 3 s";
+      // Wait for this host's own attempt, so that a slow first attempt cannot land in the next case.
+      const std::string failed(53, '=');
+      EXPECT_TRUE(WaitReal([&] { return log.Count(failed) >= 1; }, 2500ms));
+      std::this_thread::sleep_for(300ms);
+      EXPECT_EQ(log.Count(failed), 1) << "one attempt, the next after 3 s";
     }
   }
 }
