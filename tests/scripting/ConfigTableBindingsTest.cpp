@@ -10,6 +10,7 @@
 #include "config/TableRegistry.h"
 #include "config/CsvMod_BGModel.h"
 #include "config/csvAllVersionModel.h"
+#include "config/csvDailyBonusModel.h"
 #include "config/csvIpModel.h"
 #include "config/csvItemModel.h"
 #include "config/csvShopModel.h"
@@ -91,6 +92,9 @@ TEST_F(ConfigTableBindings, EveryClassAnswersItsLookupsFromLua) {
       {"csvPetCardModel.dict.Count", "12"},
       {"csvVipModel.GetVipData(5) ~= nil", "true"},
       {"csvDailyChallengesModel.typeS.Count", "4"},
+      {"#csvDailyBonusModel.arr", std::to_string(csvDailyBonusModel::arr->size())},
+      {"csvDailyBonusModel.arr[6].Day", "7"},
+      {"csvDailyBonusModel.arr[0]:Keys()[2]", "Awards_two"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lua);

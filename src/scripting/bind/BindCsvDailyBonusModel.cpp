@@ -14,7 +14,9 @@ void BindCsvDailyBonusModel(Bindings& b) {
   b.Table("csvDailyBonusModel")
       .ReadOnlyField("OneNumber", &csvDailyBonusModel::OneNumber)
       .ReadOnlyField("TwoNumber", &csvDailyBonusModel::TwoNumber)
-      .ReadOnlyField("OneAdd", &csvDailyBonusModel::OneAdd);
+      .ReadOnlyField("OneAdd", &csvDailyBonusModel::OneAdd)
+      // The cached rows as the scripts know them: per row, column name -> cell text.
+      .Property("arr", [] { return RowsForScripts(csvDailyBonusModel::arr); });
 }
 
 }  // namespace bingo::bind

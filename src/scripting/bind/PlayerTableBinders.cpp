@@ -48,4 +48,17 @@ std::vector<std::map<std::string, std::int32_t>> RewardListForScripts(const std:
   return out;
 }
 
+std::vector<std::shared_ptr<engine::OrderedMap<std::string, std::string>>> RowsForScripts(const CsvRows& rows) {
+  std::vector<std::shared_ptr<engine::OrderedMap<std::string, std::string>>> out;
+  if (!rows) return out;
+  const std::vector<std::string>& names = rows->Header().Names();
+  out.reserve(rows->size());
+  for (CsvRow row : *rows) {
+    auto cells = std::make_shared<engine::OrderedMap<std::string, std::string>>();
+    for (std::size_t i = 0; i < names.size() && i < row.Size(); ++i) cells->Set(names[i], std::string(row.At(i)));
+    out.push_back(std::move(cells));
+  }
+  return out;
+}
+
 }  // namespace bingo::bind

@@ -4,10 +4,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "config/CsvMgr.h"
 #include "config/csvBigMapModel.h"
+#include "engine/OrderedMap.h"
 #include "scripting/Bindings.h"
 
 namespace bingo::bind {
@@ -53,5 +56,8 @@ void BindCsvSystemUIBtnModel(Bindings& b);
 
 // A reward list as the scripts get it: copies, an entry that did not parse as an empty map.
 std::vector<std::map<std::string, std::int32_t>> RewardListForScripts(const std::vector<BigMapReward>& rewards);
+
+// Rows of the row cache as copies, each column name -> cell text in the header's order.
+std::vector<std::shared_ptr<engine::OrderedMap<std::string, std::string>>> RowsForScripts(const CsvRows& rows);
 
 }  // namespace bingo::bind
