@@ -14,8 +14,12 @@
 #include "network/PackCommand.h"
 #include "network/Player.h"
 #include "support/DevServerFixture.h"
+#include "support/RealTimeWait.h"
 
 namespace {
+
+using testsupport::PumpUntil;
+using testsupport::WaitReal;
 
 using namespace std::chrono_literals;
 using engine::LogType;
@@ -51,7 +55,7 @@ class ErrorReport : public testsupport::CoreWorld {
     Listen(static_cast<int32_t>(bingo::PackCommand::CC_HallNet_Open));
     lobby->ConnectServer("127.0.0.1", server->Port());
     ASSERT_TRUE(server->WaitForConnections(1, 3s));
-    ASSERT_TRUE(Pump([&] { return !heard.empty(); })) << "the open event arrives";
+    ASSERT_TRUE(PumpUntil([&] { return !heard.empty(); })) << "the open event arrives";
     bingo::GameManager::InstallErrorReporter();
   }
   void TearDown() override {
@@ -62,15 +66,6 @@ class ErrorReport : public testsupport::CoreWorld {
     CoreWorld::TearDown();
   }
 
-  bool Pump(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + 3s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      engine::Runtime::RunFrames(1);
-      if (done()) return true;
-      std::this_thread::sleep_for(1ms);
-    }
-    return false;
-  }
 
   // The reports the server has parsed so far, as their string.
   std::vector<std::string> Reports() {
@@ -87,7 +82,7 @@ class ErrorReport : public testsupport::CoreWorld {
 
   // Waits for count reports, then a little longer to see that no other follows.
   std::vector<std::string> ReportsAfter(size_t count) {
-    Pump([&] { return server->CountReceived(kReport) >= count; });
+    PumpUntil([&] { return server->CountReceived(kReport) >= count; });
     engine::Runtime::RunFrames(3);
     std::this_thread::sleep_for(100ms);
     return Reports();

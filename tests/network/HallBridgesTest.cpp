@@ -33,9 +33,13 @@
 #include "sdk/SocialSdk.h"
 #include "support/DevServerFixture.h"
 #include "support/EngineWorld.h"
+#include "support/RealTimeWait.h"
 
 namespace bingo {
 namespace {
+
+using testsupport::PumpUntil;
+using testsupport::WaitReal;
 
 using namespace std::chrono_literals;
 using nlohmann::json;
@@ -79,16 +83,6 @@ class HallBridges : public testsupport::EngineWorld {
                                  }});
   }
 
-  // Frames run on the virtual clock while the receive thread works in real time.
-  bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 3000ms) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-      engine::Runtime::RunFrames(1);
-      if (done()) return true;
-      std::this_thread::sleep_for(1ms);
-    }
-    return done();
-  }
 
   void ConnectAndOpen() {
     server = testsupport::StartHallServer();
@@ -385,7 +379,7 @@ TEST_F(HallBridges, PushTokenGoesOutAfterALoginReplyOnlyWhenNew) {
       {"token before login", std::nullopt,
        [&](HallBridges& f) {
          token("tok-A")(f);
-         f.PumpUntil([] { return false; }, 100ms);
+         PumpUntil([] { return false; }, 100ms);
          EXPECT_TRUE(f.TokensReceived().empty()) << "nothing before the login reply";
          login(f);
        },
@@ -410,7 +404,7 @@ TEST_F(HallBridges, PushTokenGoesOutAfterALoginReplyOnlyWhenNew) {
          f.lobby->PushLocalThatNetDisconnection();
          engine::Runtime::RunFrames(2);
          token("tok-C")(f);
-         f.PumpUntil([] { return false; }, 100ms);
+         PumpUntil([] { return false; }, 100ms);
          EXPECT_TRUE(f.TokensReceived().empty()) << "nothing after 1007";
          login(f);
        },

@@ -15,9 +15,13 @@
 #include "network/Player.h"
 #include "support/DevServerFixture.h"
 #include "support/LogCapture.h"
+#include "support/RealTimeWait.h"
 
 namespace bingo {
 namespace {
+
+using testsupport::PumpUntil;
+using testsupport::WaitReal;
 
 using namespace std::chrono_literals;
 
@@ -55,24 +59,6 @@ class Connection : public ::testing::Test {
     Player::ResetForTests();
   }
 
-  // Frames run on the virtual clock while the receive thread works in real time.
-  bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 3000ms) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-      engine::Runtime::RunFrames(1);
-      if (done()) return true;
-      std::this_thread::sleep_for(1ms);
-    }
-    return done();
-  }
-  bool WaitReal(const std::function<bool()>& done, std::chrono::milliseconds limit = 3000ms) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
-  }
   size_t CountOf(int32_t command) const {
     size_t n = 0;
     for (const Seen& s : seen) n += s.command == command ? 1 : 0;

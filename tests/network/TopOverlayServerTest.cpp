@@ -16,8 +16,12 @@
 #include "network/PackCommand.h"
 #include "support/DevServerFixture.h"
 #include "support/HallUiWorld.h"
+#include "support/RealTimeWait.h"
 
 namespace {
+
+using testsupport::PumpUntil;
+using testsupport::WaitReal;
 
 using namespace std::chrono_literals;
 using bingo::NetToSever;
@@ -37,7 +41,7 @@ class TopOverlayServerTest : public testsupport::HallUiWorld {
     Listen(static_cast<int32_t>(PackCommand::CC_HallNet_Open));
     lobby->ConnectServer("127.0.0.1", server->Port());
     ASSERT_TRUE(server->WaitForConnections(1, 3s));
-    ASSERT_TRUE(Pump([&] { return !heard.empty(); })) << "the open event arrives";
+    ASSERT_TRUE(PumpUntil([&] { return !heard.empty(); })) << "the open event arrives";
   }
   void TearDown() override {
     engine::Runtime::Reset();  // the connection's thread stops before the server goes
@@ -45,15 +49,6 @@ class TopOverlayServerTest : public testsupport::HallUiWorld {
     HallUiWorld::TearDown();
   }
 
-  bool Pump(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + 3s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      engine::Runtime::RunFrames(1);
-      if (done()) return true;
-      std::this_thread::sleep_for(1ms);
-    }
-    return false;
-  }
 
   // Sends a 400 and runs the one frame that handles it; virtual time stands still while the frame
   // travels, so the timings below are the client's own.
