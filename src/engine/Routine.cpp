@@ -87,7 +87,9 @@ void SetWait(RoutineState* s, std::coroutine_handle<> leaf, WaitFor&& wait) {
 }
 
 void SetWait(RoutineState* s, std::coroutine_handle<> leaf, PlainWait wait) {
-  auto& w = World();
+  // Only a started routine suspends, and starting one made the world: no creation path here keeps
+  // this per-step call free of a stack frame.
+  auto& w = *g_world;
   // The suspending coroutine belongs to the innermost step in progress.
   size_t index = w.runningTop ? w.runningTop->slot : s->slot;
   RoutineSlot& slot = w.routineSlots[index];
@@ -190,7 +192,9 @@ void StepRoutines(bool endOfFrame) {
   const int64_t frame = w.frame;
   size_t n = w.routineSlots.size();
   bool anyStopped = false;
+  constexpr size_t kAhead = 8;  // coroutine frames live apart on the heap: fetch a few ahead of the resumes
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(w.routineSlots[i + kAhead].leaf.address());
     const RoutineSlot& slot = w.routineSlots[i];
     if (slot.stopped) {
       anyStopped = true;

@@ -32,18 +32,24 @@ int64_t VirtualMicrosAt(const WorldData& w, int64_t frame) {
 
 void RunHooks(FramePhase phase) {
   auto& w = World();
-  if (w.hooks.empty()) return;
-  auto hooks = w.hooks;  // a hook may add or remove hooks
-  for (auto& h : hooks)
-    if (h.phase == phase) {
-      try {
-        h.fn();
-      } catch (const std::exception& e) {
-        Log::Exception("phase hook \"" + h.name + "\": " + e.what());
-      } catch (...) {
-        Log::Exception("phase hook \"" + h.name + "\": unknown exception");
-      }
+  // Most phases have no hook; the snapshot (a hook may add or remove hooks) is taken only when one
+  // is due, and holds only the due ones.
+  size_t due = 0;
+  for (auto& h : w.hooks) due += h.phase == phase;
+  if (due == 0) return;
+  std::vector<PhaseHook> hooks;
+  hooks.reserve(due);
+  for (auto& h : w.hooks)
+    if (h.phase == phase) hooks.push_back(h);
+  for (auto& h : hooks) {
+    try {
+      h.fn();
+    } catch (const std::exception& e) {
+      Log::Exception("phase hook \"" + h.name + "\": " + e.what());
+    } catch (...) {
+      Log::Exception("phase hook \"" + h.name + "\": unknown exception");
     }
+  }
 }
 
 void EnterPhase(FramePhase phase) { World().phase = phase; }
@@ -198,7 +204,9 @@ void WorldAccess::RunStarts() {
 void WorldAccess::RunUpdates() {
   auto& w = World();
   const size_t n = w.updateList.size();
+  constexpr size_t kAhead = 8;  // behaviours live apart on the heap: fetch a few ahead of the calls
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(w.updateList[i + kAhead]);
     Behaviour* b = w.updateList[i];
     // enableNotified_ is set exactly while the behaviour is enabled on an object active in the
     // hierarchy, so the check stays inside the component.
