@@ -88,23 +88,11 @@ struct HitWalk {
   // The screen point in the object's own space through its full world matrix; false when the view
   // runs along the object's plane.
   bool FullLocal(const Transform& t, Vector2& local, bool& axial) const {
-    Vector3 origin{screen.x, screen.y, 0};
-    Vector3 dir{0, 0, 1};
-    if (camera) {
-      origin = camera->ScreenToWorld({screen.x, screen.y, 0});
-      dir = camera->Forward();
-    }
-    Affine inv = t.WorldMatrix().Inverse();
-    Vector3 a = inv.Apply(origin);
-    Vector3 d = inv.Apply(origin + dir) - a;
-    if (std::fabs(d.z) < 1e-9f) {
-      if (std::fabs(a.z) >= 1e-6f) return false;
-      local = {a.x, a.y};
-    } else {
-      float k = -a.z / d.z;
-      local = {a.x + d.x * k, a.y + d.y * k};
-    }
-    axial = std::fabs(d.x) < 1e-6f && std::fabs(d.y) < 1e-6f;
+    bool along = false;
+    auto p = UiMath::ScreenToLocalInRect(t, screen, camera, &along);
+    if (!p) return false;
+    local = *p;
+    axial = along;
     return true;
   }
 

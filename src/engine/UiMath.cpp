@@ -9,7 +9,8 @@
 
 namespace engine {
 
-std::optional<Vector2> UiMath::ScreenToLocalInRect(const Transform& rect, Vector2 screenPoint, const Camera* camera) {
+std::optional<Vector2> UiMath::ScreenToLocalInRect(const Transform& rect, Vector2 screenPoint, const Camera* camera,
+                                                   bool* viewAlongNormal) {
   Vector3 origin{screenPoint.x, screenPoint.y, 0};
   Vector3 dir{0, 0, 1};
   if (camera) {
@@ -19,6 +20,7 @@ std::optional<Vector2> UiMath::ScreenToLocalInRect(const Transform& rect, Vector
   Affine inv = rect.WorldMatrix().Inverse();
   Vector3 o = inv.Apply(origin);
   Vector3 d = inv.Apply(origin + dir) - o;
+  if (viewAlongNormal) *viewAlongNormal = std::fabs(d.x) < 1e-6f && std::fabs(d.y) < 1e-6f;
   if (std::fabs(d.z) < 1e-9f) {
     if (std::fabs(o.z) < 1e-6f) return Vector2{o.x, o.y};
     return std::nullopt;
