@@ -16,8 +16,8 @@
 
 #include "config/CsvMgr.h"
 #include "config/TableRegistry.h"
-#include "engine/Folders.h"
-#include "engine/Log.h"
+#include "engine/platform/Folders.h"
+#include "engine/base/Log.h"
 
 namespace {
 

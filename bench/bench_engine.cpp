@@ -9,12 +9,12 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/Log.h"
-#include "engine/Routine.h"
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
-#include "engine/Template.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "devserver/AccountRecord.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "network/CryptologyHelper.h"
 #include "network/FrameAssembler.h"
 #include "network/NetBase.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Web.h"
+#include "engine/platform/Web.h"
 #include "support/HttpServer.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "network/Package.h"
 #include "scripting/Bindings.h"
 #include "scripting/LuaEnv.h"

@@ -6,19 +6,19 @@
 
 #include <vector>
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Device.h"
-#include "engine/Ease.h"
-#include "engine/HitTester.h"
-#include "engine/Input.h"
-#include "engine/Layout.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
-#include "engine/Tween.h"
-#include "engine/UiImage.h"
-#include "engine/UiSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/platform/Device.h"
+#include "engine/base/Ease.h"
+#include "engine/ui/HitTester.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Layout.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Zip.h"
+#include "engine/platform/Zip.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "app/ClientSetup.h"
-#include "engine/Digest.h"
-#include "engine/FileSystem.h"
-#include "engine/Folders.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Settings.h"
-#include "engine/Web.h"
-#include "engine/Zip.h"
+#include "engine/platform/Digest.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/Folders.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/Web.h"
+#include "engine/platform/Zip.h"
 #include "sdk/SdkScript.h"
 
 namespace app {

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "config/ConfigFiles.h"
-#include "engine/Folders.h"
-#include "engine/Log.h"
+#include "engine/platform/Folders.h"
+#include "engine/base/Log.h"
 
 namespace bingo {
 

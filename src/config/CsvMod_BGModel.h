@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/OrderedMap.h"
+#include "engine/base/OrderedMap.h"
 
 namespace bingo {
 

@@ -1,6 +1,6 @@
 #include "config/Mod_FestivalEvent.h"
 
-#include "engine/ValueRules.h"
+#include "engine/base/ValueRules.h"
 
 namespace bingo {
 

@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "config/ConfigFiles.h"
-#include "engine/FileSystem.h"
-#include "engine/Folders.h"
-#include "engine/Log.h"
-#include "engine/Web.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/Folders.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Web.h"
 
 namespace bingo {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "config/CsvMgr.h"
-#include "engine/Routine.h"
+#include "engine/scene/Routine.h"
 
 namespace bingo {
 

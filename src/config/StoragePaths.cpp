@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "config/ConfigFiles.h"
-#include "engine/Folders.h"
-#include "engine/Settings.h"
+#include "engine/platform/Folders.h"
+#include "engine/platform/Settings.h"
 
 namespace bingo {
 namespace {

@@ -37,7 +37,7 @@
 #include "config/csvVipModel.h"
 #include "config/csvWinRateToolsModel.h"
 #include "config/Mod_FestivalEvent.h"
-#include "engine/Folders.h"
+#include "engine/platform/Folders.h"
 
 namespace bingo {
 namespace {

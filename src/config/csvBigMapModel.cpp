@@ -1,7 +1,7 @@
 #include "config/csvBigMapModel.h"
 
 #include "config/TablePlayerLink.h"
-#include "engine/ValueRules.h"
+#include "engine/base/ValueRules.h"
 
 namespace bingo {
 namespace {

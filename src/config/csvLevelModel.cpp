@@ -1,7 +1,7 @@
 #include "config/csvLevelModel.h"
 
-#include "engine/Log.h"
-#include "engine/ValueRules.h"
+#include "engine/base/Log.h"
+#include "engine/base/ValueRules.h"
 
 namespace bingo {
 

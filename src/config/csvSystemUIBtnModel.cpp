@@ -4,8 +4,8 @@
 
 #include "config/TablePlayerLink.h"
 #include "config/TableRandom.h"
-#include "engine/Log.h"
-#include "engine/ValueRules.h"
+#include "engine/base/Log.h"
+#include "engine/base/ValueRules.h"
 
 namespace bingo {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "config/csvModel.h"
-#include "engine/OrderedMap.h"
+#include "engine/base/OrderedMap.h"
 
 namespace bingo {
 

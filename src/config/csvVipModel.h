@@ -6,7 +6,7 @@
 #include <string>
 
 #include "config/csvModel.h"
-#include "engine/OrderedMap.h"
+#include "engine/base/OrderedMap.h"
 
 namespace bingo {
 

@@ -1,7 +1,7 @@
 // Screens wider than 16:9: x and y of the local scale shrink by (16/9) / (width / height).
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace bingo {
 

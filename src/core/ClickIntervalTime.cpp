@@ -1,8 +1,8 @@
 #include "core/ClickIntervalTime.h"
 
-#include "engine/Button.h"
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneObject.h"
 
 namespace bingo {
 

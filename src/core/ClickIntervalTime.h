@@ -1,7 +1,7 @@
 // A button that locks itself for SetIntervalTime seconds after each accepted click.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace bingo {
 

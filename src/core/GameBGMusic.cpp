@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "engine/Audio.h"
-#include "engine/Routine.h"
-#include "engine/SceneObject.h"
+#include "engine/media/Audio.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/SceneObject.h"
 #include "network/Player.h"
 #include "resources/LuaCallVelkAssets.h"
 

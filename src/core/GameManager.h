@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Log.h"
-#include "engine/Ref.h"
-#include "engine/Tween.h"
+#include "engine/scene/Component.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/tween/Tween.h"
 #include "network/GameManagerStatics.h"
 #include "scripting/ScriptEnv.h"
 

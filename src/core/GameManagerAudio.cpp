@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "core/GameManager.h"
-#include "engine/Audio.h"
-#include "engine/Bundle.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Resources.h"
-#include "engine/SceneObject.h"
+#include "engine/media/Audio.h"
+#include "engine/scene/Bundle.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneObject.h"
 #include "network/Player.h"
 #include "resources/LuaCallVelkAssets.h"
 

@@ -2,12 +2,12 @@
 #include <cmath>
 
 #include "core/GameManager.h"
-#include "engine/Assets.h"
-#include "engine/UiImage.h"
-#include "engine/Resources.h"
-#include "engine/Scenes.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
+#include "engine/scene/Assets.h"
+#include "engine/ui/UiImage.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scenes.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "network/Player.h"
 #include "network/UiHooks.h"
 

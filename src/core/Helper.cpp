@@ -2,9 +2,9 @@
 
 #include <span>
 
-#include "engine/FileSystem.h"
-#include "engine/Folders.h"
-#include "engine/Log.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/Folders.h"
+#include "engine/base/Log.h"
 #include "network/CryptologyHelper.h"
 
 namespace bingo {

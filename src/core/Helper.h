@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Tween.h"
+#include "engine/tween/Tween.h"
 #include "scripting/Convert.h"
 
 namespace engine {

@@ -2,9 +2,9 @@
 // look; the click guards run on the runtime's unscaled time, so the game's time scale never changes
 // them.
 #include "core/Helper.h"
-#include "engine/Ease.h"
-#include "engine/Runtime.h"
-#include "engine/Transform.h"
+#include "engine/base/Ease.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Transform.h"
 
 namespace bingo {
 

@@ -1,8 +1,8 @@
 #include "core/LiuHaiAuto.h"
 
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 namespace bingo {
 

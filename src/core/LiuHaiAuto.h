@@ -1,7 +1,7 @@
 // Screens with a notch (2:1 and wider): the object moves 60 units to the right, once.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace bingo {
 

@@ -2,7 +2,7 @@
 
 #include "core/Diagnostics.h"
 #include "core/LogEntryText.h"
-#include "engine/Runtime.h"
+#include "engine/scene/Runtime.h"
 
 namespace bingo {
 

@@ -5,10 +5,10 @@
 #include <mutex>
 #include <string>
 
-#include "engine/Gui.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/MathTypes.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/Input.h"
+#include "engine/base/Log.h"
+#include "engine/base/MathTypes.h"
 
 namespace bingo {
 

@@ -1,7 +1,7 @@
 #include "core/ShowLog.h"
 
 #include "config/TableRegistry.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace bingo {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/InputField.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/InputField.h"
+#include "engine/base/Ref.h"
 
 namespace bingo {
 

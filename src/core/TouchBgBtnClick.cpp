@@ -1,7 +1,7 @@
 #include "core/TouchBgBtnClick.h"
 
 #include "core/GameManager.h"
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 
 namespace bingo {
 

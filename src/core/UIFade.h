@@ -1,9 +1,9 @@
 // A canvas group that eases its opacity towards a target each frame and snaps when close.
 #pragma once
 
-#include "engine/CanvasGroup.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/scene/Component.h"
+#include "engine/base/Ref.h"
 
 namespace bingo {
 

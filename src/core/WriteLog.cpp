@@ -8,8 +8,8 @@
 
 #include "core/Diagnostics.h"
 #include "core/LogEntryText.h"
-#include "engine/Clock.h"
-#include "engine/Folders.h"
+#include "engine/base/Clock.h"
+#include "engine/platform/Folders.h"
 
 namespace bingo {
 

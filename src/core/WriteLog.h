@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/base/Log.h"
 
 namespace bingo {
 

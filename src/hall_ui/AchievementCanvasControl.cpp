@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/Log.h"
-#include "engine/Template.h"
-#include "engine/Tween.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Template.h"
+#include "engine/tween/Tween.h"
 #include "network/Player.h"
 #include "network/UiHooks.h"
 #include "resources/LuaCallVelkAssets.h"

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
-#include "engine/UiImage.h"
+#include "engine/scene/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 
 namespace bingo {
 

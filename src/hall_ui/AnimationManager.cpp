@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Text.h"
-#include "engine/Tween.h"
+#include "engine/base/Log.h"
+#include "engine/ui/Text.h"
+#include "engine/tween/Tween.h"
 #include "network/UiHooks.h"
 
 namespace bingo {

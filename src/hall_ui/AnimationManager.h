@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "hall_ui/MyAnimationModel.h"
 
 namespace bingo {

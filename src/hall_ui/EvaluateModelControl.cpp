@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/Device.h"
-#include "engine/Prefs.h"
-#include "engine/Random.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Prefs.h"
+#include "engine/base/Random.h"
 #include "hall_ui/MidCanvasControl.h"
 #include "network/Player.h"
 #include "network/PrefsKeys.h"

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "engine/Button.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/scene/Component.h"
+#include "engine/base/Ref.h"
 
 namespace bingo {
 

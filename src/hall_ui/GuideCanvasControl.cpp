@@ -1,7 +1,7 @@
 #include "hall_ui/GuideCanvasControl.h"
 
-#include "engine/ComponentRegistry.h"
-#include "engine/Text.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Text.h"
 #include "network/UiHooks.h"
 
 namespace bingo {

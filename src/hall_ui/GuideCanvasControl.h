@@ -2,9 +2,9 @@
 // character and its speech bubble. Guide steps of the hall, the room and the scripts drive it.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/SceneObject.h"
 
 namespace bingo {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace bingo {
 

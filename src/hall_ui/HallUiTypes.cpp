@@ -8,7 +8,7 @@
 #include "hall_ui/MidCanvasControl.h"
 #include "hall_ui/TopUI.h"
 #include "hall_ui/UISettings.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "network/NetToSever.h"
 #include "network/UIDisconnect.h"
 #include "network/UiHooks.h"

@@ -1,9 +1,9 @@
 #include "hall_ui/IronManager.h"
 
-#include "engine/ComponentRegistry.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Template.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Template.h"
 #include "hall_ui/HallLinks.h"
 #include "hall_ui/MidCanvasControl.h"
 #include "network/UiHooks.h"

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/base/Ref.h"
 
 namespace bingo {
 

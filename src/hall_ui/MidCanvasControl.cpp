@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/Bundle.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/FileSystem.h"
-#include "engine/Folders.h"
-#include "engine/Log.h"
-#include "engine/Template.h"
-#include "engine/UiImage.h"
+#include "engine/scene/Bundle.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/Folders.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/UiImage.h"
 #include "hall_ui/HallLinks.h"
 #include "network/NetLobby.h"
 #include "network/Player.h"

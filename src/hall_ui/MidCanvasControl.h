@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Routine.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
+#include "engine/scene/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "network/Package.h"
 #include "resources/ABName.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/MathTypes.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/base/MathTypes.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/SceneObject.h"
 
 namespace bingo {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
+#include "engine/scene/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "network/Package.h"
 #include "network/UIDisconnect.h"
 #include "network/UiHooks.h"

@@ -1,8 +1,8 @@
 #include "hall_ui/UISettings.h"
 
-#include "engine/ComponentRegistry.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Prefs.h"
 #include "hall_ui/HallLinks.h"
 #include "hall_ui/MidCanvasControl.h"
 #include "network/GameManagerStatics.h"

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "engine/Button.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/scene/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
 
 namespace bingo {
 

@@ -1,8 +1,8 @@
 #include "network/AccountLogOut.h"
 
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Scenes.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/scene/Scenes.h"
 #include "network/GameManagerStatics.h"
 #include "network/InitFireBase.h"
 #include "network/NetLobby.h"

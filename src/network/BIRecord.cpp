@@ -1,6 +1,6 @@
 #include "network/BIRecord.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "network/NetLobby.h"
 
 namespace bingo {

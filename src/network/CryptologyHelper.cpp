@@ -1,6 +1,6 @@
 #include "network/CryptologyHelper.h"
 
-#include "engine/Settings.h"
+#include "engine/platform/Settings.h"
 
 namespace bingo {
 

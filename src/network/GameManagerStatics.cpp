@@ -1,6 +1,6 @@
 #include "network/GameManagerStatics.h"
 
-#include "engine/Settings.h"
+#include "engine/platform/Settings.h"
 
 namespace bingo {
 

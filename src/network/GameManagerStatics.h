@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "config/csvSystemUIBtnModel.h"
-#include "engine/Settings.h"
+#include "engine/platform/Settings.h"
 
 namespace bingo {
 

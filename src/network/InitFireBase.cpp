@@ -1,9 +1,9 @@
 #include "network/InitFireBase.h"
 
-#include "engine/ComponentRegistry.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Runtime.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/scene/Runtime.h"
 #include "network/GameManagerStatics.h"
 #include "network/NetEventHandler.h"
 #include "network/NetLobby.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "sdk/PushSdk.h"
 
 namespace bingo {

@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/Log.h"
-#include "engine/ValueRules.h"
+#include "engine/base/Log.h"
+#include "engine/base/ValueRules.h"
 #include "network/CryptologyHelper.h"
 #include "network/NetEventHandler.h"
 #include "network/Player.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "network/FrameAssembler.h"
 #include "network/Package.h"
 

@@ -1,7 +1,7 @@
 #include "network/NetLobby.h"
 
-#include "engine/ComponentRegistry.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
 #include "network/AccountLogOut.h"
 #include "network/Player.h"
 #include "network/UiHooks.h"

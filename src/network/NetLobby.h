@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Ref.h"
+#include "engine/base/Ref.h"
 #include "network/NetBase.h"
 
 namespace bingo {

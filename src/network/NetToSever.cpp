@@ -1,7 +1,7 @@
 #include "network/NetToSever.h"
 
-#include "engine/ComponentRegistry.h"
-#include "engine/Runtime.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Runtime.h"
 
 namespace bingo {
 

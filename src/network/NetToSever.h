@@ -3,9 +3,9 @@
 // itself after 10 s. The first instance becomes Instance and survives scene loads.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/SceneObject.h"
 
 namespace bingo {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "engine/ValueRules.h"
+#include "engine/base/ValueRules.h"
 
 namespace bingo {
 

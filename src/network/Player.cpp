@@ -1,8 +1,8 @@
 #include "network/Player.h"
 
-#include "engine/Clock.h"
-#include "engine/Device.h"
-#include "engine/Random.h"
+#include "engine/base/Clock.h"
+#include "engine/platform/Device.h"
+#include "engine/base/Random.h"
 
 namespace bingo {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/MathTypes.h"
+#include "engine/base/MathTypes.h"
 #include "network/PlayerOperations.h"
 
 namespace engine {

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/Clock.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/SceneObject.h"
-#include "engine/UiMath.h"
-#include "engine/ValueRules.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/UiMath.h"
+#include "engine/base/ValueRules.h"
 #include "network/Player.h"
 #include "network/RecordPush.h"
 

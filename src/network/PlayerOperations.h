@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "config/csvBigMapModel.h"
-#include "engine/MathTypes.h"
+#include "engine/base/MathTypes.h"
 
 namespace engine {
 class Canvas;

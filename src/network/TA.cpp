@@ -1,6 +1,6 @@
 #include "network/TA.h"
 
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "sdk/ProductAnalyticsSdk.h"
 
 namespace bingo {

@@ -1,6 +1,6 @@
 #include "network/UIDisconnect.h"
 
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace bingo {
 

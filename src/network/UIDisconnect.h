@@ -3,9 +3,9 @@
 // templates and the overlay can hold it.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/SceneObject.h"
 #include "network/UiHooks.h"
 
 namespace bingo {

@@ -1,6 +1,6 @@
 #include "network/UiHooks.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace bingo {
 

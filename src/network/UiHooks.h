@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/SceneObject.h"
 #include "network/Package.h"
 
 namespace bingo {

@@ -1,6 +1,6 @@
 #include "resources/ABManager.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace bingo {
 

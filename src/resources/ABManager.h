@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Bundle.h"
+#include "engine/scene/Bundle.h"
 #include "resources/ABName.h"
 
 namespace bingo {

@@ -1,10 +1,10 @@
 #include "resources/LuaCallVelkAssets.h"
 
 #include "config/csvBigMapModel.h"
-#include "engine/Bundle.h"
-#include "engine/FileSystem.h"
-#include "engine/Folders.h"
-#include "engine/Log.h"
+#include "engine/scene/Bundle.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/Folders.h"
+#include "engine/base/Log.h"
 #include "network/Player.h"
 #include "resources/ABManager.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Assets.h"
+#include "engine/scene/Assets.h"
 
 namespace bingo::LuaCallVelk {
 

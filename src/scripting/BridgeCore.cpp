@@ -9,8 +9,8 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "engine/Clock.h"
-#include "engine/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "scripting/Bindings.h"
 
 namespace bingo {

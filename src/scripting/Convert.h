@@ -19,7 +19,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Ref.h"
+#include "engine/base/Ref.h"
 #include "scripting/BridgeCore.h"
 
 namespace bingo {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/Digest.h"
+#include "engine/platform/Digest.h"
 
 namespace bingo {
 

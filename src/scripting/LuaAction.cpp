@@ -1,6 +1,6 @@
 #include "scripting/LuaAction.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "network/Player.h"
 
 namespace bingo {

@@ -2,7 +2,7 @@
 // Player::isl_ActionStart is set) and every frame while Player::isl_ActionUpdate is set.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace bingo {
 

@@ -1,6 +1,6 @@
 #include "scripting/LuaBehaviourEx.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "scripting/ScriptTrust.h"
 
 namespace bingo {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/Assets.h"
+#include "engine/scene/Assets.h"
 #include "scripting/ScriptedBehaviour.h"
 
 namespace bingo {

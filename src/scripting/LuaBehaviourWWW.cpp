@@ -1,6 +1,6 @@
 #include "scripting/LuaBehaviourWWW.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "scripting/ScriptEnv.h"
 #include "scripting/ScriptTrust.h"
 

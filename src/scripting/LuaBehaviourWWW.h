@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Web.h"
+#include "engine/platform/Web.h"
 #include "scripting/ScriptedBehaviour.h"
 
 namespace bingo {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
-#include "engine/Log.h"
-#include "engine/MainThread.h"
+#include "engine/base/Log.h"
+#include "engine/platform/MainThread.h"
 #include "scripting/BridgeCore.h"
 #include "scripting/Bindings.h"
 #include "scripting/Sandbox.h"

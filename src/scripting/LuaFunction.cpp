@@ -1,7 +1,7 @@
 #include "scripting/LuaFunction.h"
 
-#include "engine/Log.h"
-#include "engine/MainThread.h"
+#include "engine/base/Log.h"
+#include "engine/platform/MainThread.h"
 #include "scripting/Bindings.h"
 
 namespace bingo {

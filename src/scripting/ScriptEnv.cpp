@@ -1,6 +1,6 @@
 #include "scripting/ScriptEnv.h"
 
-#include "engine/Runtime.h"
+#include "engine/scene/Runtime.h"
 #include "scripting/Sandbox.h"
 #include "scripting/ScriptTrust.h"
 

@@ -1,10 +1,10 @@
 #include "scripting/ScriptTrust.h"
 
-#include "engine/Digest.h"
-#include "engine/FileSystem.h"
-#include "engine/Folders.h"
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/platform/Digest.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/Folders.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Settings.h"
 
 namespace bingo {
 

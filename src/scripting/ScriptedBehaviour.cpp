@@ -1,6 +1,6 @@
 #include "scripting/ScriptedBehaviour.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "scripting/ScriptEnv.h"
 #include "scripting/Sandbox.h"
 

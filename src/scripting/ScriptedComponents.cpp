@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "scripting/Bindings.h"
 #include "scripting/LuaAction.h"
 #include "scripting/LuaBehaviour.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/FileSystem.h"
-#include "engine/Folders.h"
-#include "engine/Log.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/Folders.h"
+#include "engine/base/Log.h"
 #include "scripting/ScriptTrust.h"
 
 namespace bingo {

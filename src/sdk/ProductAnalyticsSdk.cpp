@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Random.h"
-#include "engine/Settings.h"
+#include "engine/base/Random.h"
+#include "engine/platform/Settings.h"
 #include "sdk/SdkScript.h"
 
 namespace sdk {

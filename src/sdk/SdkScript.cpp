@@ -5,9 +5,9 @@
 #include <mutex>
 #include <sstream>
 
-#include "engine/Log.h"
-#include "engine/MainThread.h"
-#include "engine/Settings.h"
+#include "engine/base/Log.h"
+#include "engine/platform/MainThread.h"
+#include "engine/platform/Settings.h"
 #include "sdk/AdsSdk.h"
 #include "sdk/AppleSignIn.h"
 #include "sdk/AttributionSdk.h"

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/FileSystem.h"
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Settings.h"
 #include "sdk/SdkScript.h"
 
 namespace sdk {

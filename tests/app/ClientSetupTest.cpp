@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/ClientSetup.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/SceneObject.h"
-#include "engine/Template.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
 #include "scripting/ScriptEnv.h"
 #include "support/ScriptFixture.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "config/CsvMgr.h"
-#include "engine/Folders.h"
+#include "engine/platform/Folders.h"
 #include "support/TableFixture.h"
 
 namespace {

@@ -7,11 +7,11 @@
 
 #include "config/LoadJsonManager.h"
 #include "config/ReadTableHandle.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Folders.h"
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
-#include "engine/Web.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/platform/Folders.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/platform/Web.h"
 #include "support/HttpServer.h"
 #include "support/TableFixture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "config/CsvMgr.h"
-#include "engine/ValueRules.h"
+#include "engine/base/ValueRules.h"
 #include "config/CsvMod_BGModel.h"
 #include "config/TableRegistry.h"
 #include "config/csOpeningItemsModel.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "config/StoragePaths.h"
-#include "engine/Folders.h"
-#include "engine/Settings.h"
+#include "engine/platform/Folders.h"
+#include "engine/platform/Settings.h"
 #include "support/TableFixture.h"
 
 namespace {

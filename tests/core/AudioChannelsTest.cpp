@@ -4,8 +4,8 @@
 
 #include "core/GameBGMusic.h"
 #include "core/CoreFixture.h"
-#include "engine/Audio.h"
-#include "engine/Prefs.h"
+#include "engine/media/Audio.h"
+#include "engine/platform/Prefs.h"
 #include "network/Player.h"
 
 namespace {

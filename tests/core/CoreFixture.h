@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "engine/Resources.h"
+#include "engine/scene/Resources.h"
 #include "support/HallUiWorld.h"
 
 namespace testsupport {

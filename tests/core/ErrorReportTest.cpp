@@ -8,8 +8,8 @@
 
 #include "core/CoreFixture.h"
 #include "core/WriteLog.h"
-#include "engine/Device.h"
-#include "engine/MainThread.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/MainThread.h"
 #include "network/NetLobby.h"
 #include "network/PackCommand.h"
 #include "network/Player.h"

@@ -6,7 +6,7 @@
 
 #include "core/GameManager.h"
 #include "core/Helper.h"
-#include "engine/Folders.h"
+#include "engine/platform/Folders.h"
 #include "scripting/Sandbox.h"
 #include "support/ScriptedWorld.h"
 

@@ -11,10 +11,10 @@
 #include "core/MyDebug.h"
 #include "core/ShowLog.h"
 #include "core/WriteLog.h"
-#include "engine/Gui.h"
-#include "engine/Input.h"
-#include "engine/InputField.h"
-#include "engine/UiDriver.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/UiDriver.h"
 #include "support/FileSizeLimit.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <exception>
 
 #include "core/CoreFixture.h"
-#include "engine/Audio.h"
-#include "engine/Prefs.h"
-#include "engine/Runtime.h"
+#include "engine/media/Audio.h"
+#include "engine/platform/Prefs.h"
+#include "engine/scene/Runtime.h"
 #include "network/UiHooks.h"
 
 namespace {

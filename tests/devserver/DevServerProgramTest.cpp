@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Settings.h"
+#include "engine/platform/Settings.h"
 #include "support/DevServerFixture.h"
 #include "support/SettingsBuilder.h"
 #include "support/TempDir.h"

@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "engine/Assets.h"
-#include "engine/Button.h"
-#include "engine/Folders.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Runtime.h"
-#include "engine/Template.h"
+#include "engine/scene/Assets.h"
+#include "engine/ui/Button.h"
+#include "engine/platform/Folders.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Template.h"
 #include "hall_ui/AchievementCanvasControl.h"
 #include "hall_ui/EvaluateModelControl.h"
 #include "hall_ui/GuideCanvasControl.h"

@@ -5,13 +5,13 @@
 #include <set>
 #include <string>
 
-#include "engine/Audio.h"
-#include "engine/Button.h"
-#include "engine/Device.h"
-#include "engine/Prefs.h"
-#include "engine/Random.h"
-#include "engine/Runtime.h"
-#include "engine/Text.h"
+#include "engine/media/Audio.h"
+#include "engine/ui/Button.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Prefs.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/Text.h"
 #include "hall_ui/AchievementCanvasControl.h"
 #include "hall_ui/EvaluateModelControl.h"
 #include "hall_ui/GuideCanvasControl.h"

@@ -2,10 +2,10 @@
 // animation sequencer, on the shared script environment.
 #include <gtest/gtest.h>
 
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
-#include "engine/UiImage.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "hall_ui/AnimationManager.h"
 #include "hall_ui/GuideCanvasControl.h"
 #include "hall_ui/HallUiTypes.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/Runtime.h"
-#include "engine/UiImage.h"
+#include "engine/media/Audio.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/UiImage.h"
 #include "hall_ui/MidCanvasControl.h"
 #include "network/NetLobby.h"
 #include "network/PackCommand.h"

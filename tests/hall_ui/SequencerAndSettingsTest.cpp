@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/Prefs.h"
-#include "engine/Runtime.h"
-#include "engine/Scenes.h"
-#include "engine/Text.h"
+#include "engine/media/Audio.h"
+#include "engine/platform/Prefs.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Scenes.h"
+#include "engine/ui/Text.h"
 #include "hall_ui/AnimationManager.h"
 #include "hall_ui/MidCanvasControl.h"
 #include "hall_ui/TopUI.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/Button.h"
-#include "engine/Device.h"
-#include "engine/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Runtime.h"
 #include "hall_ui/TopUI.h"
 #include "network/GameManagerStatics.h"
 #include "network/NetEventHandler.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/Settings.h"
+#include "engine/platform/Settings.h"
 #include "network/CryptologyHelper.h"
 #include "network/FrameAssembler.h"
 #include "network/Package.h"

@@ -13,11 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/MainThread.h"
-#include "engine/Prefs.h"
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
-#include "engine/Scenes.h"
+#include "engine/platform/MainThread.h"
+#include "engine/platform/Prefs.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
 #include "network/AccountLogOut.h"
 #include "network/BIRecord.h"
 #include "network/GameManagerStatics.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneObject.h"
 #include "network/NetEventHandler.h"
 #include "network/NetLobby.h"
 #include "scripting/bind/HallNetworkBinders.h"

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneObject.h"
 #include "network/NetEventHandler.h"
 #include "network/NetLobby.h"
 #include "network/Player.h"

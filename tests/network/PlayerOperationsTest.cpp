@@ -9,8 +9,8 @@
 
 #include "config/TableRegistry.h"
 #include "config/csvBigMapModel.h"
-#include "engine/Clock.h"
-#include "engine/Prefs.h"
+#include "engine/base/Clock.h"
+#include "engine/platform/Prefs.h"
 #include "network/Player.h"
 #include "network/PlayerOperations.h"
 #include "network/PlayerTableLink.h"

@@ -5,9 +5,9 @@
 #include <set>
 #include <string>
 
-#include "engine/Clock.h"
-#include "engine/Device.h"
-#include "engine/Random.h"
+#include "engine/base/Clock.h"
+#include "engine/platform/Device.h"
+#include "engine/base/Random.h"
 #include "network/GameManagerStatics.h"
 #include "network/Player.h"
 

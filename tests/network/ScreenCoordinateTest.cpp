@@ -2,10 +2,10 @@
 // canvas's rect through the canvas's own camera (none for overlay canvases).
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/SceneObject.h"
 #include "network/Player.h"
 #include "support/LogCapture.h"
 #include "support/UiWorld.h"

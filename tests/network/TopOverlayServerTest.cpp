@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
-#include "engine/Runtime.h"
-#include "engine/Text.h"
-#include "engine/UiImage.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "hall_ui/TopUI.h"
 #include "network/NetLobby.h"
 #include "network/NetToSever.h"

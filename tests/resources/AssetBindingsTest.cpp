@@ -2,7 +2,7 @@
 // template instantiates, missing things are nil, and a bad kind is a script error.
 #include <gtest/gtest.h>
 
-#include "engine/Folders.h"
+#include "engine/platform/Folders.h"
 #include "resources/ABManager.h"
 #include "support/ScriptedWorld.h"
 

@@ -7,7 +7,7 @@
 
 #include "ResourcesWorld.h"
 #include "config/csvBigMapModel.h"
-#include "engine/Template.h"
+#include "engine/scene/Template.h"
 #include "network/Player.h"
 #include "resources/ABManager.h"
 #include "resources/LuaCallVelkAssets.h"

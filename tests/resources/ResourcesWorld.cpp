@@ -1,7 +1,7 @@
 #include "ResourcesWorld.h"
 
 #include "config/csvBigMapModel.h"
-#include "engine/Folders.h"
+#include "engine/platform/Folders.h"
 #include "network/Player.h"
 #include "resources/ABManager.h"
 

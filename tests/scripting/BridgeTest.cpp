@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/Clock.h"
-#include "engine/SceneObject.h"
+#include "engine/base/Clock.h"
+#include "engine/scene/SceneObject.h"
 #include "network/NetEventHandler.h"
 #include "network/Package.h"
 #include "network/Player.h"

@@ -2,7 +2,7 @@
 // components, time and asset kinds.
 #include <gtest/gtest.h>
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "scripting/LuaBehaviour.h"
 #include "support/ScriptedWorld.h"
 

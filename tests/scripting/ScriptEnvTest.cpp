@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneObject.h"
 #include "network/CryptologyHelper.h"
 #include "network/NetEventHandler.h"
 #include "network/NetLobby.h"

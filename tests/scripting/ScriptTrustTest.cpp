@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Digest.h"
-#include "engine/Settings.h"
+#include "engine/platform/Digest.h"
+#include "engine/platform/Settings.h"
 #include "network/CryptologyHelper.h"
 #include "scripting/DigestList.h"
 #include "scripting/ScriptEnv.h"

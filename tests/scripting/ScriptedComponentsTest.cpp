@@ -6,7 +6,7 @@
 #include <functional>
 #include <thread>
 
-#include "engine/Web.h"
+#include "engine/platform/Web.h"
 #include "network/NetEventHandler.h"
 #include "network/Player.h"
 #include "scripting/LuaAction.h"
@@ -16,7 +16,7 @@
 #include "scripting/LuaBehaviourWWW.h"
 #include "scripting/ScriptedComponents.h"
 #include "support/HttpServer.h"
-#include "engine/Template.h"
+#include "engine/scene/Template.h"
 #include "scripting/Sandbox.h"
 #include "support/ScriptedWorld.h"
 

@@ -2,14 +2,14 @@
 // functions, and tweens with eases, delays, loops, callbacks, kills and sequences.
 #include <gtest/gtest.h>
 
-#include "engine/Button.h"
-#include "engine/CanvasGroup.h"
-#include "engine/InputField.h"
-#include "engine/Slider.h"
-#include "engine/Text.h"
-#include "engine/Toggle.h"
-#include "engine/Tween.h"
-#include "engine/UiImage.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/UiImage.h"
 #include "support/ScriptedWorld.h"
 
 namespace {

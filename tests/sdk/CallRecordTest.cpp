@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Settings.h"
+#include "engine/platform/Settings.h"
 #include "sdk/AdsSdk.h"
 #include "sdk/AttributionSdk.h"
 #include "sdk/ProductAnalyticsSdk.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Settings.h"
+#include "engine/platform/Settings.h"
 #include "sdk/AppleSignIn.h"
 #include "sdk/SocialSdk.h"
 #include "SdkFixture.h"

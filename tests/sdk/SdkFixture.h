@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
-#include "engine/MainThread.h"
+#include "engine/base/Log.h"
+#include "engine/platform/MainThread.h"
 #include "sdk/SdkScript.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/Image.h"
-#include "engine/Zip.h"
+#include "engine/scene/Image.h"
+#include "engine/platform/Zip.h"
 
 namespace testsupport {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/Bundle.h"
-#include "engine/MathTypes.h"
+#include "engine/scene/Bundle.h"
+#include "engine/base/MathTypes.h"
 
 namespace testsupport {
 

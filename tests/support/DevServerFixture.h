@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "devserver/HallServer.h"
-#include "engine/Settings.h"
+#include "engine/platform/Settings.h"
 #include "network/CryptologyHelper.h"
 #include "network/FrameAssembler.h"
 #include "network/Package.h"

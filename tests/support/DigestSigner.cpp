@@ -3,7 +3,7 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/Digest.h"
+#include "engine/platform/Digest.h"
 #include "scripting/DigestList.h"
 
 namespace testsupport {

@@ -2,14 +2,14 @@
 
 #include <mutex>
 
-#include "engine/Bundle.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Device.h"
-#include "engine/Folders.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Scenes.h"
-#include "engine/TreeDump.h"
+#include "engine/scene/Bundle.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Folders.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scenes.h"
+#include "engine/scene/TreeDump.h"
 
 namespace testsupport {
 

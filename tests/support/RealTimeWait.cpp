@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "engine/Runtime.h"
+#include "engine/scene/Runtime.h"
 
 namespace testsupport {
 

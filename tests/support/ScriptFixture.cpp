@@ -3,7 +3,7 @@
 #include <fstream>
 #include <span>
 
-#include "engine/Folders.h"
+#include "engine/platform/Folders.h"
 #include "network/CryptologyHelper.h"
 #include "network/GameManagerStatics.h"
 #include "network/NetEventHandler.h"

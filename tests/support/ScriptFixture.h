@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Settings.h"
+#include "engine/platform/Settings.h"
 #include "scripting/Bindings.h"
 #include "scripting/ScriptEnv.h"
 #include "support/DigestSigner.h"

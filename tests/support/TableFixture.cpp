@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "config/TableRegistry.h"
-#include "engine/Folders.h"
-#include "engine/Log.h"
+#include "engine/platform/Folders.h"
+#include "engine/base/Log.h"
 
 namespace testsupport {
 

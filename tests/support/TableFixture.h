@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "config/TablePlayerLink.h"
-#include "engine/Settings.h"
+#include "engine/platform/Settings.h"
 #include "support/LogCapture.h"
 
 namespace testsupport {

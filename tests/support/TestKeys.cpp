@@ -5,7 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/Digest.h"
+#include "engine/platform/Digest.h"
 
 namespace testsupport {
 namespace {

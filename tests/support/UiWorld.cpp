@@ -1,13 +1,13 @@
 #include "support/UiWorld.h"
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Device.h"
-#include "engine/HitTester.h"
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
-#include "engine/UiImage.h"
-#include "engine/UiSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/platform/Device.h"
+#include "engine/ui/HitTester.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 
 namespace testsupport {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/MathTypes.h"
+#include "engine/base/MathTypes.h"
 #include "support/EngineWorld.h"
 
 namespace engine {

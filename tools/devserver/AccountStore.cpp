@@ -6,7 +6,7 @@
 #include <ctime>
 #include <string_view>
 
-#include "engine/ValueRules.h"
+#include "engine/base/ValueRules.h"
 
 namespace devserver {
 

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/ValueRules.h"
+#include "engine/base/ValueRules.h"
 
 namespace devserver {
 

@@ -11,8 +11,8 @@
 
 #include "devserver/ControlLine.h"
 #include "devserver/HallServer.h"
-#include "engine/Settings.h"
-#include "engine/ValueRules.h"
+#include "engine/platform/Settings.h"
+#include "engine/base/ValueRules.h"
 
 namespace {
 

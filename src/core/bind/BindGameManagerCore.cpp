@@ -4,7 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/bind/CoreBindings.h"
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 #include "resources/bind/ResourcesBindings.h"
 #include "scripting/Bindings.h"
 #include "scripting/bind/EngineHandles.h"

@@ -2,7 +2,7 @@
 // the pop-in forms and the process-wide gate of the sequenced bounce.
 #include "core/Helper.h"
 #include "core/bind/CoreBindings.h"
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 #include "scripting/Bindings.h"
 #include "scripting/bind/EngineHandles.h"
 

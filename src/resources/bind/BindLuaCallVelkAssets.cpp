@@ -2,7 +2,7 @@
 // template can be instantiated and a sprite put on an image.
 #include <mutex>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "resources/LuaCallVelkAssets.h"
 #include "resources/bind/ResourcesBindings.h"
 #include "scripting/Bindings.h"

@@ -1,5 +1,5 @@
 // The engine's asset kinds under the name the scripts use; the integers are fixed.
-#include "engine/Assets.h"
+#include "engine/scene/Assets.h"
 #include "scripting/bind/EngineHandles.h"
 
 namespace bingo {

@@ -1,6 +1,6 @@
 // Assets that scripts take from bundles: shared-owned, so an asset a script holds outlives its bundle.
-#include "engine/Assets.h"
-#include "engine/Template.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Template.h"
 #include "scripting/bind/EngineHandles.h"
 
 namespace bingo {

@@ -1,5 +1,5 @@
 // Button for scripts: click listeners are Lua functions.
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "scripting/bind/BindWidgets.h"
 #include "scripting/bind/EngineHandles.h"
 #include "scripting/bind/EventHandles.h"

@@ -1,5 +1,5 @@
 // CanvasGroup for scripts: alpha, interactable and whether it blocks hits.
-#include "engine/CanvasGroup.h"
+#include "engine/ui/CanvasGroup.h"
 #include "scripting/bind/BindWidgets.h"
 #include "scripting/bind/EngineHandles.h"
 

@@ -1,5 +1,5 @@
 // Color for scripts: a value owned by Lua; channels are not clamped, as on the engine side.
-#include "engine/MathTypes.h"
+#include "engine/base/MathTypes.h"
 #include "scripting/bind/EngineHandles.h"
 
 namespace bingo {

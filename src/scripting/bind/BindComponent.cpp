@@ -1,6 +1,6 @@
 // Component and Behaviour for scripts: the base every bound widget and scripted component falls back to.
-#include "engine/Component.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
 #include "scripting/bind/EngineHandles.h"
 
 namespace bingo {

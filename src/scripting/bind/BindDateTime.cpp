@@ -1,7 +1,7 @@
 // DateTime: a local date and time as ticks, with its calendar parts.
 #include "scripting/bind/Binders.h"
 
-#include "engine/Clock.h"
+#include "engine/base/Clock.h"
 
 namespace bingo::bind {
 

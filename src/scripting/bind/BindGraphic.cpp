@@ -1,5 +1,5 @@
 // Graphic for scripts: the colour every image and text shares.
-#include "engine/Graphic.h"
+#include "engine/ui/Graphic.h"
 #include "scripting/bind/BindWidgets.h"
 #include "scripting/bind/EngineHandles.h"
 

@@ -1,5 +1,5 @@
 // Image for scripts: sprite, colour, fill amount and native size.
-#include "engine/UiImage.h"
+#include "engine/ui/UiImage.h"
 #include "scripting/bind/BindWidgets.h"
 #include "scripting/bind/EngineHandles.h"
 

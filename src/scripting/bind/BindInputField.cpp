@@ -1,5 +1,5 @@
 // InputField for scripts: its text and the change and end-of-edit listeners.
-#include "engine/InputField.h"
+#include "engine/ui/InputField.h"
 #include "scripting/bind/BindWidgets.h"
 #include "scripting/bind/EngineHandles.h"
 #include "scripting/bind/EventHandles.h"

@@ -5,7 +5,7 @@
 
 #include <mutex>
 
-#include "engine/Assets.h"
+#include "engine/scene/Assets.h"
 #include "scripting/bind/Binders.h"
 
 namespace bingo::bind {

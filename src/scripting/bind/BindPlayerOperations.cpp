@@ -2,9 +2,9 @@
 #include <optional>
 
 #include "config/csvBigMapModel.h"
-#include "engine/Canvas.h"
-#include "engine/Component.h"
-#include "engine/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
 #include "network/Player.h"
 #include "network/PlayerOperations.h"
 #include "scripting/BridgeCore.h"

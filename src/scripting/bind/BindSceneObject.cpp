@@ -2,9 +2,9 @@
 // when handed out and raises when a held handle is used.
 #include <string>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/SceneObject.h"
-#include "engine/Template.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
 #include "scripting/bind/EngineHandles.h"
 
 namespace bingo {

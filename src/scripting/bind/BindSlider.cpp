@@ -1,5 +1,5 @@
 // Slider for scripts: value, range and change listeners.
-#include "engine/Slider.h"
+#include "engine/ui/Slider.h"
 #include "scripting/bind/BindWidgets.h"
 #include "scripting/bind/EngineHandles.h"
 #include "scripting/bind/EventHandles.h"

@@ -1,5 +1,5 @@
 // Text for scripts: its string, colour (from Graphic) and font size.
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 #include "scripting/bind/BindWidgets.h"
 #include "scripting/bind/EngineHandles.h"
 

@@ -1,5 +1,5 @@
 // Read-only frame time for scripts; the runtime's clock owns it.
-#include "engine/Runtime.h"
+#include "engine/scene/Runtime.h"
 #include "scripting/bind/EngineHandles.h"
 
 namespace bingo {

@@ -1,5 +1,5 @@
 // Toggle for scripts: isOn and its change listeners.
-#include "engine/Toggle.h"
+#include "engine/ui/Toggle.h"
 #include "scripting/bind/BindWidgets.h"
 #include "scripting/bind/EngineHandles.h"
 #include "scripting/bind/EventHandles.h"

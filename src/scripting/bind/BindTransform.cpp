@@ -1,6 +1,6 @@
 // Transform for scripts: positions, scale, hierarchy and the UI rectangle.
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "scripting/bind/EngineHandles.h"
 
 namespace bingo {

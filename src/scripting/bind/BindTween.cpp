@@ -1,10 +1,10 @@
 // Tweens for scripts: move, scale and fade with an ease, a delay, loops, a completion callback and
 // kill, and sequences with append, join, interval and callback. Tween handles are weak: a killed tween
 // ignores every call. Callbacks are Lua functions; their errors are logged and the tween goes on.
-#include "engine/CanvasGroup.h"
-#include "engine/Graphic.h"
-#include "engine/Tween.h"
-#include "engine/UiImage.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/UiImage.h"
 #include "scripting/bind/BindWidgets.h"
 #include "scripting/bind/EngineHandles.h"
 

@@ -1,5 +1,5 @@
 // Vector3 for scripts: a value owned by Lua; arithmetic makes new values.
-#include "engine/MathTypes.h"
+#include "engine/base/MathTypes.h"
 #include "scripting/bind/EngineHandles.h"
 
 namespace bingo {

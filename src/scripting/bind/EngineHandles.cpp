@@ -4,7 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "engine/Template.h"
+#include "engine/scene/Template.h"
 #include "scripting/bind/BindWidgets.h"
 
 namespace bingo {

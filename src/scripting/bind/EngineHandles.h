@@ -7,10 +7,10 @@
 
 #include <memory>
 
-#include "engine/Assets.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/scene/Assets.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "scripting/Bindings.h"
 
 namespace bingo {

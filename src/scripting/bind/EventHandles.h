@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/base/Event.h"
 #include "scripting/Bindings.h"
 
 namespace bingo {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/OrderedMap.h"
+#include "engine/base/OrderedMap.h"
 #include "scripting/Bindings.h"
 
 namespace bingo {

@@ -10,7 +10,7 @@
 
 #include "config/CsvMgr.h"
 #include "config/csvBigMapModel.h"
-#include "engine/OrderedMap.h"
+#include "engine/base/OrderedMap.h"
 #include "scripting/Bindings.h"
 
 namespace bingo::bind {
