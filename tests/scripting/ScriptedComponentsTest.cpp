@@ -219,7 +219,7 @@ end
   c->CustomStart();
   ASSERT_TRUE(c->HasScript());
   ASSERT_EQ(c->packHander.size(), 1u) << "the script replaced its list";
-  Exec("SceneObject.Find('moving'):GetComponent('LuaBehaviourCustomStart'):CustomStart()");
+  Exec("SceneObject.Find('moving'):Get('LuaBehaviourCustomStart'):CustomStart()");
 
   auto counts = [] {
     std::vector<size_t> out;
@@ -441,14 +441,14 @@ LuaCallVelk.AddLuaBehaviourCustomStart(host, 'LuaScript/cs', Player.achievementA
   auto* w = AddInactive<LuaBehaviourWWW>("www", [](LuaBehaviourWWW& c) { c.wwwluaUrl = "unlisted"; });
   EXPECT_FALSE(w->HasScript()) << "refused";
   Exec(R"(
-local w = SceneObject.Find('www'):GetComponent('LuaBehaviourWWW')
+local w = SceneObject.Find('www'):Get('LuaBehaviourWWW')
 w:StartLua(ByteArray.FromString([[)" + www + R"(]]))
 w:SendMessageToLua(Package(42))
-SceneObject.Find('host'):GetComponent('LuaBehaviourCustomStart'):SendMessageToLua(Package(43))
+SceneObject.Find('host'):Get('LuaBehaviourCustomStart'):SendMessageToLua(Package(43))
 )");
   EXPECT_TRUE(w->HasScript());
   EXPECT_EQ(Trace(), (std::vector<std::string>{"www 42", "LuaScript/cs 43"}));
-  EXPECT_FALSE(Run("SceneObject.Find('www'):GetComponent('LuaBehaviourWWW'):StartLua('text')").ok)
+  EXPECT_FALSE(Run("SceneObject.Find('www'):Get('LuaBehaviourWWW'):StartLua('text')").ok)
       << "bytes only as a ByteArray";
 }
 
