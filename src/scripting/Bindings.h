@@ -26,6 +26,9 @@
 //   std::shared_ptr (identity by address) or as copies (values); references to containers of the
 //   system's state cross as live wrappers (Count, [i] from 0, Add, Remove, Contains/ContainsKey,
 //   Clear, [key], pairs(), #).
+// - Engine types keep their C++ names in scripts: a component's Object, an object's Get, Add, Clone,
+//   MarkSurvivor, ActiveSelf and ActiveInHierarchy, Time.Delta, Time.FrameCount and so on. Names the
+//   system itself gives an operation (LuaCallVelk's) stay as the system names them.
 // - Lua functions held by C++: LuaFunction (Call<R>(args...)) or any std::function<Sig> parameter.
 // - A C++ exception in a bound call becomes a Lua error; nothing with a destructor is alive when the
 //   error is raised. Writing a field a class or table does not have raises an error.

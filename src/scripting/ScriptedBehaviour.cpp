@@ -31,7 +31,8 @@ void LuaTableRef::Release() {
   life_.reset();
 }
 
-ScriptedBehaviour::~ScriptedBehaviour() = default;
+// A component freed without its destroy step (a world torn down) must not leave handlers behind.
+ScriptedBehaviour::~ScriptedBehaviour() { DeleteNetEvent(); }
 
 std::string ScriptedBehaviour::Where() const { return TypeName() + " " + Source() + ": "; }
 
@@ -93,15 +94,31 @@ void ScriptedBehaviour::Call(const LuaFunction& fn, const char* name) {
 
 void ScriptedBehaviour::CallStart() { Call(luaStart, "start"); }
 
+// Keyed by this component, so removal finds it; the call goes through a checked handle, so even a
+// handler that outlived its component would do nothing.
+PackageEventHandler ScriptedBehaviour::Handler() {
+  engine::Ref<ScriptedBehaviour> self(this);
+  return PackageEventHandler{HandlerKey{this, "NetMessage"}, [self](const std::shared_ptr<Package>& pack) {
+                               if (ScriptedBehaviour* s = self.Get()) s->NetMessage(pack);
+                             }};
+}
+
 void ScriptedBehaviour::RegisterNetEvent() {
-  for (const auto& h : packHander)
-    NetEventHandler::AddNetEvent(h.cmd, PackageEventHandler::Of(this, "NetMessage", &ScriptedBehaviour::NetMessage));
+  if (registered_) return;
+  registered_ = true;
+  for (const auto& h : packHander) {
+    NetEventHandler::AddNetEvent(h.cmd, Handler());
+    registeredCmds_.push_back(h.cmd);
+  }
 }
 
 void ScriptedBehaviour::DeleteNetEvent() {
-  for (const auto& h : packHander)
-    NetEventHandler::RomoveNetEvent(h.cmd,
-                                    PackageEventHandler::Of(this, "NetMessage", &ScriptedBehaviour::NetMessage));
+  const std::vector<int32_t> cmds = std::move(registeredCmds_);
+  registeredCmds_.clear();
+  registered_ = false;
+  if (cmds.empty()) return;
+  const PackageEventHandler handler = Handler();
+  for (int32_t cmd : cmds) NetEventHandler::RomoveNetEvent(cmd, handler);
 }
 
 void ScriptedBehaviour::NetMessage(const std::shared_ptr<Package>& pack) {

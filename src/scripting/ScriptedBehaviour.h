@@ -57,7 +57,10 @@ class ScriptedBehaviour : public engine::Behaviour {
   LuaFunction luaStart, luaUpdate, luaOnDestroy, luaOnCallBack, luaOnCallFront, luaMessage;
   LuaTableRef scriptEnv;
 
+  // Registers a handler per packHander entry, once: a second call while registered adds nothing.
   void RegisterNetEvent();
+  // Removes exactly the handlers RegisterNetEvent added, whatever packHander holds by now (scripts
+  // may change it at any time).
   void DeleteNetEvent();
   void NetMessage(const std::shared_ptr<Package>& pack);
   void SendMessageToLua(const std::shared_ptr<Package>& pack);
@@ -84,7 +87,10 @@ class ScriptedBehaviour : public engine::Behaviour {
 
  private:
   void Call(const LuaFunction& fn, const char* name);
+  PackageEventHandler Handler();
   bool hasScript_ = false;
+  bool registered_ = false;
+  std::vector<int32_t> registeredCmds_;
 };
 
 // The environment table reaches scripts as the table itself (nil once released).

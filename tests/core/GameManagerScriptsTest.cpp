@@ -72,7 +72,7 @@ TEST_F(GameManagerScripts, GameVersionReadsSeeTheRootObjectAsQuilHotfix) {
 
   auto* gm = SceneObject::Create("root")->Add<GameManager>();
   EXPECT_EQ(GameManager::GetGameVersion(4), "1.2.3");
-  EXPECT_TRUE(Eval<bool>("QuilHotfix ~= nil and QuilHotfix.gameObject.name == 'root'"));
+  EXPECT_TRUE(Eval<bool>("QuilHotfix ~= nil and QuilHotfix.Object.name == 'root'"));
   EXPECT_TRUE(Eval<bool>("rawequal(QuilHotfix, GameManager.Instance) and GameManager.downLuaScriptDict ~= nil"));
   engine::Destroy(&gm->Object());
   engine::Runtime::RunFrames(1);

@@ -64,7 +64,7 @@ TEST_F(RootScriptApi, ScriptsPlayOnChannelsRollNumbersAndBounceWithTheirOwnHelpe
     local gm = GameManager.Instance
     gm:PlayHallAudio(1, "Click_effect", false)
     gm:CloseMusic(2)
-    seqHandle = gm:rank_num_roll(1, 2, SceneObject.Find("Score"):GetComponent("Text"), "", "")
+    seqHandle = gm:rank_num_roll(1, 2, SceneObject.Find("Score"):Get("Text"), "", "")
     h1 = Helper()
     h1:ButtonClickSwoosherWithSeq(SceneObject.Find("Btn").transform)
     gateAfter = Helper.isReadToClickBig

@@ -65,7 +65,7 @@ TEST_F(HallUiBindings, ScriptsQueueAWindowAndCloseIt) {
     end, false, true, 3, true)
     queued = layer.pushPrefabArr.Count
     first = layer.pushPrefabArr[0].prefabName
-    if not layer.blackBg.activeSelf then layer:ShowPush() end
+    if not layer.blackBg.ActiveSelf then layer:ShowPush() end
   )");
   ASSERT_TRUE(queued) << queued.error;
   EXPECT_EQ(Eval<int>("queued"), 1);

@@ -26,7 +26,7 @@ TEST_F(AssetBindings, ScriptsTakeAssetsOfEachKindFromBundles) {
   WriteBundle("Common/Item/item.respak");
   Exec(R"(
 panel = LuaCallVelk.GetAssetFromAB('UI/Extra/extra.respak', 'Panel', AssetType.Template, 0, true)
-copy = SceneObject.Instantiate(panel)
+copy = SceneObject.Clone(panel)
 note = LuaCallVelk.GetAssetFromAB('UI/Extra/extra.respak', 'note', AssetType.Text, 0, true)
 pic = LuaCallVelk.GetAssetFromAB('UI/Extra/extra.respak', 'pic', AssetType.Sprite, 0, true)
 item = LuaCallVelk.GetItemImage('pic')

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 
 #include "ResourcesWorld.h"
 #include "resources/ABManager.h"
@@ -15,12 +16,45 @@ using bingo::ABName;
 class BundleCache : public resourcestest::ResourcesWorld {};
 
 TEST_F(BundleCache, EveryFixedPathMapsToItsNameAndNearMissesToNone) {
-  ASSERT_EQ(bingo::kABNames.size(), 23u);
-  for (size_t i = 1; i < bingo::kABNames.size(); ++i) {
-    const auto& e = bingo::kABNames[i];
-    EXPECT_EQ(static_cast<size_t>(e.value), i);
-    EXPECT_EQ(ABManager::GetABNameFromABPath(std::string(e.path)), e.value) << e.path;
-    EXPECT_EQ(bingo::ABNamePath(e.value), e.path);
+  // The published table, written out here so that a wrong path or number in the code's own table shows.
+  struct Fixed {
+    ABName value;
+    int number;
+    const char* name;
+    const char* path;
+  };
+  const Fixed fixed[] = {
+      {ABName::Hall_PlayMainLine, 1, "Hall_PlayMainLine", "PlayMainline/playmainline.respak"},
+      {ABName::Hall_Map, 2, "Hall_Map", "Common/Map/map.respak"},
+      {ABName::Hall_LeftActive, 3, "Hall_LeftActive", "Common/Activity/activity.respak"},
+      {ABName::Hall_BottomGame, 4, "Hall_BottomGame", "BottomGame/Asset/asset.respak"},
+      {ABName::Icon, 5, "Icon", "Common/Icon/icon.respak"},
+      {ABName::Item, 6, "Item", "Common/Item/item.respak"},
+      {ABName::Achievement, 7, "Achievement", "Common/Achievement/achievement.respak"},
+      {ABName::UserInfo, 8, "UserInfo", "UI/UIUserInfo/uiuserinfo.respak"},
+      {ABName::Challenge, 9, "Challenge", "Common/Dailychallenge/dailychallenge.respak"},
+      {ABName::HeadKuang, 10, "HeadKuang", "Common/HeadImage/headimage.respak"},
+      {ABName::VipIcon, 11, "VipIcon", "Common/VIP/vip.respak"},
+      {ABName::VipPrefab, 12, "VipPrefab", "UI/UIVip/uivip.respak"},
+      {ABName::Shop, 13, "Shop", "UI/UIShop/uishop.respak"},
+      {ABName::UIDailyAward, 14, "UIDailyAward", "UI/UIDailyAward/uidailyaward.respak"},
+      {ABName::Pet, 15, "Pet", "Common/Pet/pet.respak"},
+      {ABName::UIPetPrefab, 16, "UIPetPrefab", "UI/UIPet/uipet.respak"},
+      {ABName::UIRankList, 17, "UIRankList", "UI/UIRank/uirank.respak"},
+      {ABName::UIHoliday, 18, "UIHoliday", "UI/UIHoliday/uiholiday.respak"},
+      {ABName::UIRecommend, 19, "UIRecommend", "UI/Recommend/recommend.respak"},
+      {ABName::UIreconnection, 20, "UIreconnection", "UI/UIreconnection/uireconnection.respak"},
+      {ABName::UINextVersion, 21, "UINextVersion", "UI/UINextVersion/uinextversion.respak"},
+      {ABName::NextVersion, 22, "NextVersion", "Common/NextVersion/nextversion.respak"},
+  };
+  ASSERT_EQ(std::size(fixed), 22u);
+  EXPECT_EQ(bingo::kABNames.size(), 23u) << "None and the 22 fixed bundles";
+  for (const Fixed& f : fixed) {
+    SCOPED_TRACE(f.path);
+    EXPECT_EQ(static_cast<int>(f.value), f.number);
+    EXPECT_EQ(ABManager::GetABNameFromABPath(f.path), f.value);
+    EXPECT_EQ(bingo::ABNamePath(f.value), f.path);
+    EXPECT_EQ(bingo::ABNameText(f.value), f.name);
   }
   struct Case {
     const char* path;

@@ -2,6 +2,7 @@
 // tables, identity, errors across the C boundary, held functions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -151,6 +152,38 @@ TEST_F(BridgeTest, PacketsCrossBothWays) {
   EXPECT_EQ(Eval<int64_t>("r:ReadLong()"), int64_t{1} << 40);
   EXPECT_EQ(Eval<int32_t>("r.mid"), 200);
   EXPECT_EQ(Eval<int64_t>("Package.GetPackageHeadSize(8)"), 8);
+}
+
+// A script's AutoBuffer: m_Buffer is the whole storage, as long as the capacity, the data from index
+// 0 and zeros after it.
+TEST_F(BridgeTest, AutoBufferStorageIsAsLongAsTheCapacity) {
+  struct Case {
+    const char* make;
+    std::vector<int> head;  // the first bytes; the rest up to length are zeros
+    int length;
+  };
+  const Case cases[] = {
+      {"AutoBuffer()", {}, 1024},
+      {"AutoBuffer(0)", {}, 0},
+      {"AutoBuffer(8)", {}, 8},
+      {"AutoBuffer(8); a:Write(258)", {0, 0, 1, 2}, 8},
+      {"AutoBuffer(8); a:Write(258); a:Write(772); a:Clear(6)", {3, 4}, 8},
+      {"AutoBuffer(8); a:Write(258); a:Clear(-1)", {}, 8},
+      {"AutoBuffer(2); a:Write(258)", {0, 0, 1, 2}, 4},  // grown to the data
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.make);
+    ASSERT_TRUE(Run(std::string("a = ") + c.make));
+    std::vector<int> expected(static_cast<size_t>(c.length), 0);
+    std::copy(c.head.begin(), c.head.end(), expected.begin());
+    std::string text;
+    for (int v : expected) text += std::to_string(v) + ",";
+    EXPECT_EQ(Eval<int32_t>("a.m_Buffer.Length"), c.length);
+    EXPECT_EQ(Eval<std::string>("(function() local b, t = a.m_Buffer, {} for i = 0, b.Length - 1 do "
+                                "t[#t + 1] = b[i] .. ',' end return table.concat(t) end)()"),
+              text);
+  }
+  EXPECT_FALSE(Run("a.m_Buffer = ByteArray(4)")) << "read-only";
 }
 
 TEST_F(BridgeTest, PlayerStaticsAndContainersAreLive) {

@@ -144,7 +144,7 @@ TEST_F(ConfigTableBindings, ScriptsAskForANoticeAndAreCalledBackOnceItIsStored) 
   lua_setglobal(L(), "bad");
   ASSERT_TRUE(Run(R"(
     calls = 0
-    local notices = SceneObject.Find("Notices"):GetComponent("LoadJsonManager")
+    local notices = SceneObject.Find("Notices"):Get("LoadJsonManager")
     assert(notices:GetModel(good) == nil)
     notices:GetJsonWithUrl(good, function() calls = calls + 1 end)
     notices:GetJsonWithUrl(bad, function() calls = calls + 100 end)
@@ -157,9 +157,9 @@ TEST_F(ConfigTableBindings, ScriptsAskForANoticeAndAreCalledBackOnceItIsStored) 
       },
       60.0));
   EXPECT_EQ(Eval<int>("calls"), 1);
-  EXPECT_EQ(Eval<std::string>(R"(SceneObject.Find("Notices"):GetComponent("LoadJsonManager"):GetModel(good).msg)"),
+  EXPECT_EQ(Eval<std::string>(R"(SceneObject.Find("Notices"):Get("LoadJsonManager"):GetModel(good).msg)"),
             "Maintenance at 10:00");
-  EXPECT_EQ(Eval<std::string>(R"(tostring(SceneObject.Find("Notices"):GetComponent("LoadJsonManager"):GetModel(bad)))"),
+  EXPECT_EQ(Eval<std::string>(R"(tostring(SceneObject.Find("Notices"):Get("LoadJsonManager"):GetModel(bad)))"),
             "nil");
   engine::Web::CancelAll();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/SceneObject.h"
+#include "scripting/LuaAction.h"
 #include "scripting/LuaBehaviour.h"
 #include "support/ScriptedWorld.h"
 
@@ -76,7 +77,7 @@ TEST_F(EngineBindings, InjectionsOfDestroyedObjectsReadAsNil) {
   c->injections = {{"target", engine::Ref<SceneObject>(target)}};
   o->SetActive(true);
   ASSERT_TRUE(c->HasScript());
-  ASSERT_TRUE(Run("holder = SceneObject.Find('holder'):GetComponent('LuaBehaviour')").ok);
+  ASSERT_TRUE(Run("holder = SceneObject.Find('holder'):Get('LuaBehaviour')").ok);
   EXPECT_EQ(Eval<std::string>("holder.scriptEnv.target.name"), "target");
   EXPECT_EQ(Eval<std::string>("holder.scriptEnv.probe().name"), "target");
   engine::Destroy(target);
@@ -104,7 +105,7 @@ b:SetParent(a, false)
   EXPECT_TRUE(Eval<bool>("b.position == Vector3(1, 2, 3)"));
   EXPECT_EQ(Eval<int>("a.childCount"), 1);
   EXPECT_TRUE(Eval<bool>("a:GetChild(5) == nil and a:Find('zzz') == nil"));
-  EXPECT_EQ(Eval<std::string>("b.gameObject.name"), "b");
+  EXPECT_EQ(Eval<std::string>("b.Object.name"), "b");
   EXPECT_TRUE(Eval<bool>("SceneObject.Find('root').transform.parent == nil"));
   ASSERT_TRUE(Run("b:SetParent(nil)").ok);
   EXPECT_EQ(b->Parent(), nullptr);
@@ -113,18 +114,18 @@ b:SetParent(a, false)
 TEST_F(EngineBindings, ComponentsTimeAndKinds) {
   SceneObject* o = SceneObject::Create("rec");
   o->Add<testsupport::RecordingBehaviour>("r");
-  ASSERT_TRUE(Run("rec = SceneObject.Find('rec'):GetComponent('Behaviour')").ok);
-  EXPECT_EQ(Eval<std::string>("rec.gameObject.name"), "rec");
+  ASSERT_TRUE(Run("rec = SceneObject.Find('rec'):Get('Behaviour')").ok);
+  EXPECT_EQ(Eval<std::string>("rec.Object.name"), "rec");
   EXPECT_TRUE(Eval<bool>("rec.enabled"));
   ASSERT_TRUE(Run("rec.enabled = false").ok);
   EXPECT_FALSE(o->Get<testsupport::RecordingBehaviour>()->Enabled());
-  EXPECT_TRUE(Eval<bool>("SceneObject.Find('rec'):GetComponent('LuaBehaviour') == nil"));
+  EXPECT_TRUE(Eval<bool>("SceneObject.Find('rec'):Get('LuaBehaviour') == nil"));
 
   engine::Runtime::RunFrames(3);
-  EXPECT_EQ(Eval<int64_t>("Time.frameCount"), engine::Time::FrameCount());
-  EXPECT_DOUBLE_EQ(Eval<double>("Time.time"), engine::Time::Now());
-  EXPECT_DOUBLE_EQ(Eval<double>("Time.deltaTime"), engine::Time::Delta());
-  EXPECT_FALSE(Run("Time.frameCount = 1").ok);
+  EXPECT_EQ(Eval<int64_t>("Time.FrameCount"), engine::Time::FrameCount());
+  EXPECT_DOUBLE_EQ(Eval<double>("Time.Now"), engine::Time::Now());
+  EXPECT_DOUBLE_EQ(Eval<double>("Time.Delta"), engine::Time::Delta());
+  EXPECT_FALSE(Run("Time.FrameCount = 1").ok);
 
   const std::pair<const char*, int> kinds[] = {{"Template", 0}, {"Scene", 1}, {"Sprite", 2}, {"Texture", 3},
                                                {"Audio", 4},    {"Text", 5},  {"Material", 6}, {"Animation", 7},
@@ -132,6 +133,46 @@ TEST_F(EngineBindings, ComponentsTimeAndKinds) {
   for (const auto& [name, value] : kinds) EXPECT_EQ(Eval<int>(std::string("AssetType.") + name), value) << name;
   EXPECT_FALSE(Run("AssetType.Sprite = 5").ok);
   EXPECT_EQ(Eval<int>("AssetType.Sprite"), 2);
+}
+
+// Scripts see the engine's types under the engine's own names, and under no other.
+TEST_F(EngineBindings, EngineTypesKeepTheEnginesNames) {
+  SceneObject* o = SceneObject::Create("named");
+  SceneObject::Create("child", o);
+  o->Add<testsupport::RecordingBehaviour>("r");
+  ASSERT_TRUE(Run("n = SceneObject.Find('named'); c = n:FindChild('child'); r = n:Get('Behaviour')").ok);
+  EXPECT_TRUE(Eval<bool>("rawequal(r.Object, n) and rawequal(n.transform.Object, n)"));
+  EXPECT_TRUE(Eval<bool>("r.IsActiveAndEnabled and n.ActiveSelf and c.ActiveInHierarchy"));
+  ASSERT_TRUE(Run("n:SetActive(false)").ok);
+  EXPECT_TRUE(Eval<bool>("not n.ActiveSelf and c.ActiveSelf and not c.ActiveInHierarchy and not r.IsActiveAndEnabled"));
+  ASSERT_TRUE(Run("n:SetActive(true); added = n:Add('LuaAction')").ok);
+  EXPECT_NE(o->Get<bingo::LuaAction>(), nullptr);
+  EXPECT_TRUE(Eval<bool>("added ~= nil and rawequal(n:Get('LuaAction'), added)"));
+  ASSERT_TRUE(Run("copy = SceneObject.Clone(n); SceneObject.MarkSurvivor(n)").ok);
+  EXPECT_EQ(Eval<std::string>("copy.name"), "named(Clone)");
+  EXPECT_TRUE(o->IsSurvivor());
+
+  engine::Time::SetScale(0.5);
+  engine::Runtime::RunFrames(3);
+  const std::pair<const char*, double> times[] = {
+      {"Delta", engine::Time::Delta()},
+      {"UnscaledDelta", engine::Time::UnscaledDelta()},
+      {"Now", engine::Time::Now()},
+      {"UnscaledNow", engine::Time::UnscaledNow()},
+      {"RealNow", engine::Time::RealNow()},
+      {"FrameCount", static_cast<double>(engine::Time::FrameCount())},
+      {"Scale", 0.5},
+  };
+  for (const auto& [name, value] : times) EXPECT_DOUBLE_EQ(Eval<double>(std::string("Time.") + name), value) << name;
+  EXPECT_NE(engine::Time::Delta(), engine::Time::UnscaledDelta()) << "the two are told apart";
+
+  for (const char* other : {"n.activeSelf", "n.activeInHierarchy", "n.GetComponent", "n.AddComponent",
+                            "SceneObject.Instantiate", "SceneObject.DontDestroyOnLoad", "n.transform.gameObject",
+                            "r.gameObject", "r.isActiveAndEnabled", "Time.deltaTime", "Time.unscaledDeltaTime",
+                            "Time.time", "Time.unscaledTime", "Time.realtimeSinceStartup", "Time.frameCount",
+                            "Time.timeScale"}) {
+    EXPECT_TRUE(Eval<bool>(std::string(other) + " == nil")) << other;
+  }
 }
 
 TEST_F(EngineBindings, DestroyAfterADelayAndSurviveSceneLoads) {
@@ -143,11 +184,11 @@ TEST_F(EngineBindings, DestroyAfterADelayAndSurviveSceneLoads) {
   EXPECT_EQ(SceneObject::FindGlobal("later"), nullptr);
 
   SceneObject::Create("keep");
-  ASSERT_TRUE(Run("SceneObject.DontDestroyOnLoad(SceneObject.Find('keep'))").ok);
+  ASSERT_TRUE(Run("SceneObject.MarkSurvivor(SceneObject.Find('keep'))").ok);
   EXPECT_TRUE(SceneObject::FindGlobal("keep")->IsSurvivor());
-  ASSERT_TRUE(Run("copy = SceneObject.Instantiate(SceneObject.Find('keep'), SceneObject.Find('keep').transform)").ok);
+  ASSERT_TRUE(Run("copy = SceneObject.Clone(SceneObject.Find('keep'), SceneObject.Find('keep').transform)").ok);
   EXPECT_EQ(Eval<std::string>("copy.name"), "keep(Clone)");
-  EXPECT_EQ(Eval<std::string>("copy.transform.parent.gameObject.name"), "keep");
+  EXPECT_EQ(Eval<std::string>("copy.transform.parent.Object.name"), "keep");
 }
 
 }  // namespace

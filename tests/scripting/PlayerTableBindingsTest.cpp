@@ -131,12 +131,12 @@ TEST_F(PlayerTableBindings, ScreenCoordinateTakesTheCanvasComponent) {
   marker->GetTransform().SetPosition({700, 300, 0});
   const engine::Vector2 expected = Player::GetScreenCoordinate(canvas, marker);
   ExpectRuns(R"(
-    point = Player.GetScreenCoordinate(SceneObject.Find("Overlay"):GetComponent("Canvas"), SceneObject.Find("Marker"))
+    point = Player.GetScreenCoordinate(SceneObject.Find("Overlay"):Get("Canvas"), SceneObject.Find("Marker"))
   )");
   EXPECT_FLOAT_EQ(Eval<float>("point.x"), expected.x);
   EXPECT_FLOAT_EQ(Eval<float>("point.y"), expected.y);
   marker->Add<engine::Camera>();
-  EXPECT_NE(ErrorOf(R"(Player.GetScreenCoordinate(SceneObject.Find("Marker"):GetComponent("Camera"), SceneObject.Find("Marker")))")
+  EXPECT_NE(ErrorOf(R"(Player.GetScreenCoordinate(SceneObject.Find("Marker"):Get("Camera"), SceneObject.Find("Marker")))")
                 .find("is no Canvas"),
             std::string::npos);
 }

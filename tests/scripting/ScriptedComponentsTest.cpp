@@ -198,6 +198,49 @@ TEST_F(ScriptedComponents, CallbackOrderPerVariant) {
   }
 }
 
+// Registration remembers what it added: a second CustomStart adds nothing, and destruction takes out
+// exactly the handlers added, whatever the script did to its live packHander in between. A handler
+// left behind would run on the freed component when its command comes.
+TEST_F(ScriptedComponents, DestructionRemovesExactlyTheHandlersRegistered) {
+  PlantScript("LuaScript/moving.lua.txt", R"(
+function onmessage(p) table.insert(trace, 'msg' .. p.msgid) end
+function start()
+  self.packHander:Clear()
+  self.packHander:Add(PackageHander(903))
+end
+)");
+  PlantScript("LuaScript/peer.lua.txt", "function onmessage(p) table.insert(trace, 'peer' .. p.msgid) end");
+  Trust();
+  AddFileScript("LuaScript/peer", {901});
+  SceneObject* o = SceneObject::Create("moving");
+  auto* c = o->Add<LuaBehaviourCustomStart>();
+  c->luaScriptPath = "LuaScript/moving";
+  c->packHander = {{901}, {902}, {901}};
+  c->CustomStart();
+  ASSERT_TRUE(c->HasScript());
+  ASSERT_EQ(c->packHander.size(), 1u) << "the script replaced its list";
+  Exec("SceneObject.Find('moving'):Get('LuaBehaviourCustomStart'):CustomStart()");
+
+  auto counts = [] {
+    std::vector<size_t> out;
+    for (int cmd : {901, 902, 903}) out.push_back(bingo::NetEventHandler::HandlerCount(cmd));
+    return out;
+  };
+  auto dispatchAll = [] {
+    for (int cmd : {901, 902, 903}) bingo::NetEventHandler::DispatchEvent(Pack(cmd));
+  };
+  EXPECT_EQ(counts(), (std::vector<size_t>{1 + 2, 1, 0})) << "a second start registers nothing";
+  dispatchAll();
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"peer901", "msg901", "msg901", "msg902"}));
+
+  ClearTrace();
+  engine::Destroy(o);
+  engine::Runtime::RunFrames(1);
+  EXPECT_EQ(counts(), (std::vector<size_t>{1, 0, 0})) << "the peer's handler stays";
+  dispatchAll();
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"peer901"}));
+}
+
 TEST_F(ScriptedComponents, EnvironmentsArePrivateOverSharedGlobals) {
   PlantScript("LuaScript/a.lua.txt", "mine = 'a'; shared_seen_a = shared; table.insert(trace, 'a sees ' .. tostring(other))");
   PlantScript("LuaScript/b.lua.txt", "table.insert(trace, 'b sees ' .. tostring(mine) .. ' ' .. shared .. ' ' .. target.name)");
@@ -398,14 +441,14 @@ LuaCallVelk.AddLuaBehaviourCustomStart(host, 'LuaScript/cs', Player.achievementA
   auto* w = AddInactive<LuaBehaviourWWW>("www", [](LuaBehaviourWWW& c) { c.wwwluaUrl = "unlisted"; });
   EXPECT_FALSE(w->HasScript()) << "refused";
   Exec(R"(
-local w = SceneObject.Find('www'):GetComponent('LuaBehaviourWWW')
+local w = SceneObject.Find('www'):Get('LuaBehaviourWWW')
 w:StartLua(ByteArray.FromString([[)" + www + R"(]]))
 w:SendMessageToLua(Package(42))
-SceneObject.Find('host'):GetComponent('LuaBehaviourCustomStart'):SendMessageToLua(Package(43))
+SceneObject.Find('host'):Get('LuaBehaviourCustomStart'):SendMessageToLua(Package(43))
 )");
   EXPECT_TRUE(w->HasScript());
   EXPECT_EQ(Trace(), (std::vector<std::string>{"www 42", "LuaScript/cs 43"}));
-  EXPECT_FALSE(Run("SceneObject.Find('www'):GetComponent('LuaBehaviourWWW'):StartLua('text')").ok)
+  EXPECT_FALSE(Run("SceneObject.Find('www'):Get('LuaBehaviourWWW'):StartLua('text')").ok)
       << "bytes only as a ByteArray";
 }
 

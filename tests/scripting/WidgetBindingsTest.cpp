@@ -29,7 +29,7 @@ TEST_F(WidgetBindings, ButtonListenersAreLuaFunctions) {
   SceneObject* o = SceneObject::Create("btn");
   auto* button = o->Add<engine::Button>();
   Exec(R"(
-btn = SceneObject.Find('btn'):GetComponent('Button')
+btn = SceneObject.Find('btn'):Get('Button')
 f = function() table.insert(trace, 'f') end
 g = function() error('g fails') end
 h = function() table.insert(trace, 'h') end
@@ -66,24 +66,24 @@ TEST_F(WidgetBindings, EachWidgetShowsItsMainValue) {
   auto* group = SceneObject::Create("cg")->Add<engine::CanvasGroup>();
   image->SetSprite(engine::Sprite::CreateSized("pic", 40, 20));
   Exec(R"(
-local img = SceneObject.Find('w'):GetComponent('Image')
+local img = SceneObject.Find('w'):Get('Image')
 img.color = Color(1, 0, 0, 0.5)
 img.fillAmount = 0.25
 img:SetNativeSize()
 spriteName = img.sprite.name
-local txt = SceneObject.Find('t'):GetComponent('Text')
+local txt = SceneObject.Find('t'):Get('Text')
 txt.text = 'hello'; txt.fontSize = 30; txt.color = Color(0, 1, 0)
-local tg = SceneObject.Find('tg'):GetComponent('Toggle')
+local tg = SceneObject.Find('tg'):Get('Toggle')
 tg.onValueChanged:AddListener(function(on) table.insert(trace, 'toggle ' .. tostring(on)) end)
 tg.isOn = true
-local sl = SceneObject.Find('sl'):GetComponent('Slider')
+local sl = SceneObject.Find('sl'):Get('Slider')
 sl.maxValue = 10; sl.value = 4
 sl.onValueChanged:AddListener(function(v) table.insert(trace, 'slider ' .. v) end)
 sl.value = 6
-local inp = SceneObject.Find('in'):GetComponent('InputField')
+local inp = SceneObject.Find('in'):Get('InputField')
 inp.onValueChanged:AddListener(function(s) table.insert(trace, 'input ' .. s) end)
 inp.text = 'abc'
-SceneObject.Find('cg'):GetComponent('CanvasGroup').alpha = 0.3
+SceneObject.Find('cg'):Get('CanvasGroup').alpha = 0.3
 )");
   EXPECT_EQ(image->GetColor(), (engine::Color{1, 0, 0, 0.5f}));
   EXPECT_FLOAT_EQ(image->FillAmount(), 0.25f);
@@ -97,7 +97,7 @@ SceneObject.Find('cg'):GetComponent('CanvasGroup').alpha = 0.3
   EXPECT_EQ(input->GetText(), "abc");
   EXPECT_FLOAT_EQ(group->alpha, 0.3f);
   EXPECT_EQ(Trace(), (V{"toggle true", "slider 6.0", "input abc"}));
-  EXPECT_FALSE(Run("SceneObject.Find('w'):GetComponent('Image').fillAmount = 'full'").ok);
+  EXPECT_FALSE(Run("SceneObject.Find('w'):Get('Image').fillAmount = 'full'").ok);
 }
 
 TEST_F(WidgetBindings, TweensMoveScaleFadeAndCallBack) {
@@ -107,7 +107,7 @@ TEST_F(WidgetBindings, TweensMoveScaleFadeAndCallBack) {
 local t = SceneObject.Find('mover').transform
 move = Tweens.Move(t, Vector3(10, 0, 0), 1):SetEase(Ease.Linear):OnComplete(function() table.insert(trace, 'moved') end)
 Tweens.Scale(t, 2, 1):SetDelay(1):SetEase(Ease.Linear)
-Tweens.Fade(SceneObject.Find('mover'):GetComponent('Image'), 0, 0.5):SetLoops(2):OnComplete(function() table.insert(trace, 'faded') end)
+Tweens.Fade(SceneObject.Find('mover'):Get('Image'), 0, 0.5):SetLoops(2):OnComplete(function() table.insert(trace, 'faded') end)
 )");
   engine::Runtime::RunFor(0.5);
   EXPECT_NEAR(o->GetTransform().Position().x, 5, 0.2);
@@ -134,7 +134,7 @@ seq = Tweens.NewSequence()
 seq:Append(Tweens.MoveLocal(q, Vector3(1, 0, 0), 0.5))
 seq:Join(Tweens.Scale(q, 3, 0.5))
 seq:AppendInterval(0.5)
-seq:AppendCallback(function() table.insert(trace, 'callback at ' .. string.format('%.1f', Time.time)) end)
+seq:AppendCallback(function() table.insert(trace, 'callback at ' .. string.format('%.1f', Time.Now)) end)
 seq:Append(Tweens.MoveLocal(q, Vector3(1, 5, 0), 0.5)):OnComplete(function() table.insert(trace, 'sequence done') end)
 )");
   engine::Runtime::RunFor(0.5);

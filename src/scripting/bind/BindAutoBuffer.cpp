@@ -1,5 +1,8 @@
-// AutoBuffer: the packet's growable buffer. m_Buffer reads as a copy and cannot be written.
+// AutoBuffer: the packet's growable buffer. m_Buffer reads as a copy of the whole storage, as long as
+// the capacity (the C++ side keeps only the written bytes), and cannot be written.
 #include "network/AutoBuffer.h"
+
+#include <algorithm>
 
 #include "scripting/bind/Binders.h"
 
@@ -24,7 +27,11 @@ void BindAutoBuffer(Bindings& b) {
                  [](AutoBuffer& a, int32_t v) { a.Write(v); },
                  [](AutoBuffer& a, NullableString s) { a.Write(s.value); },
                  [](AutoBuffer& a, const ByteArray& v) { a.Write(v); })
-      .ReadOnly("m_Buffer", [](const AutoBuffer& a) { return a.m_Buffer; });
+      .ReadOnly("m_Buffer", [](const AutoBuffer& a) {
+        ByteArray storage(static_cast<size_t>(a.Capacity()), 0);
+        std::copy_n(a.m_Buffer.begin(), std::min(a.m_Buffer.size(), storage.size()), storage.begin());
+        return storage;
+      });
 }
 
 }  // namespace bingo::bind

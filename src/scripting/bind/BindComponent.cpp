@@ -8,11 +8,11 @@ namespace bingo {
 void BindComponent(Bindings& b) {
   using engine::Component;
   b.Class<Component>("Component")
-      .ReadOnly("gameObject", [](Component& c) -> engine::SceneObject& { return c.Object(); })
+      .ReadOnly("Object", [](Component& c) -> engine::SceneObject& { return c.Object(); })
       .ReadOnly("transform", [](Component& c) -> engine::Transform& { return c.GetTransform(); })
       .ReadOnly("name", [](Component& c) { return c.Object().Name(); })
       .Property("enabled", [](Component& c) { return c.Enabled(); }, [](Component& c, bool on) { c.SetEnabled(on); })
-      .ReadOnly("isActiveAndEnabled", [](Component& c) { return c.IsActiveAndEnabled(); })
+      .ReadOnly("IsActiveAndEnabled", [](Component& c) { return c.IsActiveAndEnabled(); })
       .Method("GetTypeName", [](Component& c) { return c.TypeName(); });
   b.Class<engine::Behaviour, Component>("Behaviour");
 }

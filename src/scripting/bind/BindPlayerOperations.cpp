@@ -33,7 +33,7 @@ void BindPlayerOperations(Bindings& b) {
       .Function("ResetMuchBingoState", &Player::ResetMuchBingoState)
       .Function("GetDate", &Player::GetDate)
       .Function("GetTime", &Player::GetTime)
-      // The canvas reaches scripts as a component handle (GetComponent("Canvas")).
+      // The canvas reaches scripts as a component handle (Get("Canvas")).
       .Function("GetScreenCoordinate",
                 [](engine::Component* cvs, engine::SceneObject* obj) {
                   auto* canvas = dynamic_cast<engine::Canvas*>(cvs);

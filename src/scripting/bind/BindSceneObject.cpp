@@ -52,19 +52,19 @@ void BindSceneObject(Bindings& b) {
       .Constructor([](std::string name) { return engine::Ref<SceneObject>(SceneObject::Create(std::move(name))); })
       .Property("name", [](SceneObject& o) { return o.Name(); },
                 [](SceneObject& o, std::string name) { o.SetName(std::move(name)); })
-      .ReadOnly("activeSelf", [](SceneObject& o) { return o.ActiveSelf(); })
-      .ReadOnly("activeInHierarchy", [](SceneObject& o) { return o.ActiveInHierarchy(); })
+      .ReadOnly("ActiveSelf", [](SceneObject& o) { return o.ActiveSelf(); })
+      .ReadOnly("ActiveInHierarchy", [](SceneObject& o) { return o.ActiveInHierarchy(); })
       .ReadOnly("transform", [](SceneObject& o) -> engine::Transform& { return o.GetTransform(); })
       .Method("SetActive", [](SceneObject& o, bool active) { o.SetActive(active); })
       .Method("FindChild", [](SceneObject& o, std::string_view path) { return o.Find(path); })
-      .Method("GetComponent", [](SceneObject& o, std::string_view typeName) { return FindComponent(o, typeName); })
-      .Method("AddComponent", [](SceneObject& o, std::string_view typeName) { return o.AddByName(typeName); })
+      .Method("Get", [](SceneObject& o, std::string_view typeName) { return FindComponent(o, typeName); })
+      .Method("Add", [](SceneObject& o, std::string_view typeName) { return o.AddByName(typeName); })
       .Static("Find", [](std::string_view nameOrPath) { return SceneObject::FindGlobal(nameOrPath); })
       .StaticOverloads("Destroy", [](SceneObject& o) { engine::Destroy(&o); },
                        [](SceneObject& o, double delay) { DestroyAfter(o, delay); },
                        [](engine::Component& c) { engine::Destroy(&c); })
       .StaticOverloads(
-          "Instantiate",
+          "Clone",
           [](SceneObject& original) { return engine::Clone(original); },
           [](SceneObject& original, SceneObject* parent) { return engine::Clone(original, parent); },
           [](SceneObject& original, engine::Transform* parent) { return engine::Clone(original, Parent(parent)); },
@@ -75,7 +75,7 @@ void BindSceneObject(Bindings& b) {
           [](const std::shared_ptr<engine::TemplateAsset>& t, engine::Transform* parent) {
             return t ? engine::Clone(t, Parent(parent)) : nullptr;
           })
-      .Static("DontDestroyOnLoad", [](SceneObject& o) { engine::MarkSurvivor(&o); });
+      .Static("MarkSurvivor", [](SceneObject& o) { engine::MarkSurvivor(&o); });
 }
 
 }  // namespace bingo

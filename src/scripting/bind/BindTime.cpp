@@ -1,4 +1,4 @@
-// Read-only frame time for scripts; the runtime's clock owns it.
+// Read-only frame time for scripts, under the engine's names; the runtime's clock owns it.
 #include "engine/scene/Runtime.h"
 #include "scripting/bind/EngineHandles.h"
 
@@ -6,13 +6,13 @@ namespace bingo {
 
 void BindTime(Bindings& b) {
   b.Table("Time")
-      .Property("deltaTime", [] { return engine::Time::Delta(); })
-      .Property("unscaledDeltaTime", [] { return engine::Time::UnscaledDelta(); })
-      .Property("time", [] { return engine::Time::Now(); })
-      .Property("unscaledTime", [] { return engine::Time::UnscaledNow(); })
-      .Property("realtimeSinceStartup", [] { return engine::Time::RealNow(); })
-      .Property("frameCount", [] { return engine::Time::FrameCount(); })
-      .Property("timeScale", [] { return engine::Time::Scale(); });
+      .Property("Delta", [] { return engine::Time::Delta(); })
+      .Property("UnscaledDelta", [] { return engine::Time::UnscaledDelta(); })
+      .Property("Now", [] { return engine::Time::Now(); })
+      .Property("UnscaledNow", [] { return engine::Time::UnscaledNow(); })
+      .Property("RealNow", [] { return engine::Time::RealNow(); })
+      .Property("FrameCount", [] { return engine::Time::FrameCount(); })
+      .Property("Scale", [] { return engine::Time::Scale(); });
 }
 
 }  // namespace bingo

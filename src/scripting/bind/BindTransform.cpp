@@ -13,7 +13,7 @@ void BindTransform(Bindings& b) {
   // Checked through its object's life token like the engine's own objects.
   ClassOf<TransformRef>().engineObject = true;
   b.Class<TransformRef>("Transform")
-      .ReadOnly("gameObject", [](T& t) -> engine::SceneObject& { return t.Get().Object(); })
+      .ReadOnly("Object", [](T& t) -> engine::SceneObject& { return t.Get().Object(); })
       .ReadOnly("name", [](T& t) { return t.Get().Object().Name(); })
       .Property("localPosition", [](T& t) { return t.Get().LocalPosition(); },
                 [](T& t, Vector3 v) { t.Get().SetLocalPosition(v); })
