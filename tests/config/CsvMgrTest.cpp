@@ -148,6 +148,26 @@ TEST_F(CsvReader, UnsafePathsAreRefusedLikeMissingFiles) {
   EXPECT_TRUE(CsvMgr::AllCsvDic.empty());
 }
 
+TEST_F(CsvReader, WideHeaderOverManyBareLineFeedsReadsWithoutExhaustingMemory) {
+  // Bare LFs end no line: counted as lines, 8 million of them under 100,000 columns would ask for
+  // terabytes of cells up front. The file still holds exactly one row.
+  constexpr std::size_t kColumns = 100000, kFeeds = 8000000;
+  std::string text;
+  for (std::size_t i = 0; i < kColumns; ++i) text += (i ? ",c" : "c") + std::to_string(i);
+  text += "\r\n";
+  for (std::size_t i = 0; i + 1 < kColumns; ++i) text += "1,";
+  text.append(kFeeds, '\n');
+  text += "\r\n";
+  WriteFile("config/Wide.csv", text);
+
+  auto list = CsvMgr::ReadLocalCsv("/config/Wide.csv");
+  ASSERT_EQ(list->Header().Count(), kColumns);
+  ASSERT_EQ(list->size(), 1u);
+  EXPECT_EQ((*list)[0].Get("c0"), "1");
+  EXPECT_EQ((*list)[0].At(kColumns - 1), std::string(kFeeds, '\n'));
+  EXPECT_EQ((*list)[0].Line(), 2u);
+}
+
 // The format rules written plainly, to hold the one-pass reader against on random texts.
 Rows PlainRows(const std::string& text, std::vector<std::string>* header) {
   std::vector<std::string> lines;
