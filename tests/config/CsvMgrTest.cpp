@@ -249,4 +249,32 @@ TEST(CsvGetRow, QuotedCellsJoinAndKeepTheirQuotes) {
   }
 }
 
+// Cells written the usual way (doubled quotes, quoted when they hold a comma or a quote) come back
+// whole: a piece that ends in a quote closes a quoted cell only when the quotes so far pair up.
+TEST(CsvGetRow, QuotedCellsWithDoubledQuotesAndCommasComeBackWhole) {
+  auto quoted = [](const std::string& value) {
+    if (value.find_first_of(",\"") == std::string::npos) return value;
+    std::string out = "\"";
+    for (char c : value) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+  };
+  const std::vector<std::vector<std::string>> tables = {
+      {"1", "a,b\",c", "z"},                       // "a,b"",c": the middle piece ends in a quote, odd so far
+      {"x,\"y\",z", "2"},                          // "x,""y"",z"
+      {"he said \"hi, there\"", "then left"},
+      {"\",\"", "\"\",", ",\"\""},                // quote and comma side by side, both orders
+      {"plain", "\"quoted, no doubles\"", "tail,"},
+      {"a\"\",\"\"b", "", "c"},
+  };
+  for (const auto& cells : tables) {
+    std::string line;
+    std::vector<std::string> expected;
+    for (const auto& value : cells) {
+      line += (expected.empty() ? "" : ",") + quoted(value);
+      expected.push_back(quoted(value));
+    }
+    EXPECT_EQ(CsvMgr::GetRow(line, static_cast<int>(cells.size())), expected) << line;
+  }
+}
+
 }  // namespace
