@@ -97,7 +97,7 @@ CsvRows CsvMgr::Parse(std::string_view filepath, std::string bytes) {
   const std::size_t columns = header->names_.size();
   // Reserve for the rows there can be: no more than the CR LF lines (a bare LF ends none), and no
   // more than the bytes allow, since a kept row spends at least one byte per cell plus its CR LF.
-  // Either bound alone can be far too high (bare LFs, a wide header); the smaller never is.
+  // The reservation so stays a small multiple of the text's size, whatever the header's width.
   std::size_t lines = 1;
   for (std::size_t i = pos + 1; i < size; ++i) lines += (base[i] == '\n') & (base[i - 1] == '\r');
   const std::size_t rows = std::min(lines, (size - pos + 2) / (columns + 2));
