@@ -95,10 +95,15 @@ CsvRows CsvMgr::Parse(std::string_view filepath, std::string bytes) {
   if (repeated) return list;
 
   const std::size_t columns = header->names_.size();
+  // Reserve for the rows there can be: no more than the CR LF lines (a bare LF ends none), and no
+  // more than the bytes allow, since a kept row spends at least one byte per cell plus its CR LF.
+  // The reservation so stays a small multiple of the text's size, whatever the header's width.
+  std::size_t lines = 1;
+  for (std::size_t i = pos + 1; i < size; ++i) lines += (base[i] == '\n') & (base[i - 1] == '\r');
+  const std::size_t rows = std::min(lines, (size - pos + 2) / (columns + 2));
+  list->cells_.reserve(rows * columns);
+  list->lines_.reserve(rows);
   // One pass over the bytes: a comma ends a cell, CR LF ends a line, anything else is cell text.
-  const std::size_t lines = static_cast<std::size_t>(std::count(base + pos, base + size, '\n')) + 1;
-  list->cells_.reserve(lines * columns);
-  list->lines_.reserve(lines);
   auto& cells = list->cells_;
   while (pos < size) {
     ++line;

@@ -31,9 +31,15 @@ void LoadJsonManager::GetJsonWithUrl(const std::string& path, std::function<void
 }
 
 engine::Routine LoadJsonManager::GetJsonWithUrl2(std::string path, std::function<void()> action) {
-  auto request = engine::Web::Get(path);
+  auto request = engine::Web::Get(path, engine::WebOptions{.maxBytes = kMaxNoticeBytes});
   co_await request;
-  if (!request->Succeeded()) co_return;
+  if (!request->Succeeded()) {
+    // Other failures stay quiet: the scripts decide what a missing notice means.
+    if (request->OverCap())
+      engine::Log::Error("LoadJsonManager: the notice of " + path + " is over " + std::to_string(kMaxNoticeBytes) +
+                         " bytes, not read");
+    co_return;
+  }
   std::string error;
   auto notice = Parse(request->Text(), &error);
   if (!notice) {

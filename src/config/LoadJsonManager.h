@@ -1,6 +1,7 @@
 // The JSON notice reader for the scripts: one notice object per URL, kept as long as the component.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,6 +19,9 @@ struct NoticeModel {
 
 class LoadJsonManager : public engine::Behaviour {
  public:
+  // A notice body above this is refused unread.
+  static constexpr std::uint64_t kMaxNoticeBytes = 16ull << 20;
+
   std::map<std::string, std::shared_ptr<NoticeModel>> dic;
 
   // Starts GetJsonWithUrl2 on this component and returns at once.

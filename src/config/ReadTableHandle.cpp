@@ -37,6 +37,9 @@ std::optional<std::filesystem::path> Confined(std::string_view path, std::string
   return file;
 }
 
+// Both reads take the whole body into memory: a table is refused past the size of a local one.
+engine::WebOptions TableDownload() { return engine::WebOptions{.maxBytes = CsvMgr::kMaxFileBytes}; }
+
 }  // namespace
 
 std::string ReadTableHandle::TableFileName(std::string_view url) {
@@ -83,7 +86,7 @@ engine::Routine ReadTableHandle::DownLoadTableAndRead(std::string url) {
     engine::Log::Warning("DownLoadTableAndRead: refused the table name of " + url);
     co_return;
   }
-  auto request = engine::Web::Get(url);
+  auto request = engine::Web::Get(url, TableDownload());
   co_await request;
   if (!request->Succeeded()) {
     lastReadOk = false;
@@ -107,7 +110,7 @@ engine::Routine ReadTableHandle::ReadLocalTable(std::string url) {
     engine::Log::Warning("ReadLocalTable: refused the table name of " + url);
     co_return;
   }
-  auto request = engine::Web::Get(url);
+  auto request = engine::Web::Get(url, TableDownload());
   co_await request;
   if (!request->Succeeded()) {
     lastReadOk = false;

@@ -21,4 +21,7 @@ TableError::TableError(std::string path, std::uint32_t line, std::string column,
 
 TableError::TableError(std::string reason) : std::runtime_error(reason), reason_(std::move(reason)) {}
 
+TableError::TableError(std::string path, std::string reason)
+    : std::runtime_error(path + ": " + reason), path_(std::move(path)), reason_(std::move(reason)) {}
+
 }  // namespace bingo

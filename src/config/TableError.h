@@ -14,6 +14,8 @@ class TableError : public std::runtime_error {
   TableError(std::string path, std::uint32_t line, std::string column, std::string cell, std::string reason);
   // An error that belongs to no row (a lookup miss, a load refused before any row).
   explicit TableError(std::string reason);
+  // An error of a file's load that names no row (the load ran out of memory, ...).
+  TableError(std::string path, std::string reason);
 
   const std::string& path() const { return path_; }
   std::uint32_t line() const { return line_; }

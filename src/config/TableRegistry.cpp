@@ -1,5 +1,6 @@
 #include "config/TableRegistry.h"
 
+#include <exception>
 #include <filesystem>
 
 #include "config/ConfigFiles.h"
@@ -131,12 +132,26 @@ TableLoadResult TableRegistry::LoadRow(std::string_view csvModel, std::string_vi
     result.outcome = TableLoadOutcome::FileMissing;
     return result;
   }
+  return RunLoader(*loader, std::move(result.path));
+}
+
+TableLoadResult TableRegistry::RunLoader(const TableLoader& loader, std::string path) {
+  TableLoadResult result;
+  result.path = std::move(path);
   try {
-    loader->load(result.path);
+    loader.load(result.path);
     result.outcome = TableLoadOutcome::Loaded;
   } catch (const TableError& e) {
     result.outcome = TableLoadOutcome::Failed;
     result.error = e;
+  } catch (const std::exception& e) {
+    // Out of memory on a hostile file, or any other fault of one load: that row fails, the caller
+    // decides, and nothing escapes into the start-up routine.
+    result.outcome = TableLoadOutcome::Failed;
+    result.error = TableError(result.path, std::string("the load stopped: ") + e.what());
+  } catch (...) {
+    result.outcome = TableLoadOutcome::Failed;
+    result.error = TableError(result.path, "the load stopped: unknown exception");
   }
   return result;
 }

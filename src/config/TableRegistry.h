@@ -48,6 +48,8 @@ class TableRegistry {
   // One row of the load list ("CSVModel", "CSVReadMethodName", "TableName").
   static TableLoadResult LoadRow(std::string_view csvModel, std::string_view method, std::string_view tableName);
   static TableLoadResult LoadRow(const CsvRow& row);
+  // Runs one resolved loader on its path: Loaded, or Failed with why.
+  static TableLoadResult RunLoader(const TableLoader& loader, std::string path);
 
   // Every table's statics, the row cache and the raw-table downloader's rows back to their initial
   // values. Only test fixtures and the benchmark call it.

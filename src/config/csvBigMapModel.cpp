@@ -1,5 +1,7 @@
 #include "config/csvBigMapModel.h"
 
+#include <map>
+
 #include "config/TablePlayerLink.h"
 #include "engine/base/ValueRules.h"
 
@@ -259,13 +261,13 @@ std::int32_t csvBigMapModel::GetLastOpenGameId2(std::int32_t playerLevel) {
 }
 
 std::int32_t csvBigMapModel::GetLastOpenGameId(std::int32_t playerLevel) {
-  if (dict.Empty()) return -1;
-  std::int32_t lowest = dict.begin()->second->Level_unlock;
-  for (const auto& [id, model] : dict) lowest = std::min(lowest, model->Level_unlock);
-  for (std::int32_t level = playerLevel; level >= lowest; --level) {
-    const std::int32_t id = GetLastOpenGameId2(level);
-    if (id > 0) return id;
-    if (level == lowest) break;
+  // Walking down one level at a time from a level the server sets can take billions of steps; only
+  // the table's own unlock levels can match, so walk those, each with its first row in table order.
+  std::map<std::int32_t, std::int32_t> firstIdAtLevel;
+  for (const auto& [id, model] : dict) firstIdAtLevel.try_emplace(model->Level_unlock, model->Id);
+  for (auto it = firstIdAtLevel.upper_bound(playerLevel); it != firstIdAtLevel.begin();) {
+    --it;
+    if (it->second > 0) return it->second;
   }
   return -1;
 }

@@ -24,7 +24,7 @@ void LuaBehaviourWWW::OnCreate() {
     StartLua(bytes);
     return;
   }
-  request_ = engine::Web::Get(key);
+  request_ = engine::Web::Get(key, engine::WebOptions{.maxBytes = kMaxScriptBytes});
   request_->OnDone([this](engine::WebRequest& r) {
     if (!r.Succeeded()) {
       engine::Log::Error("LuaBehaviourWWW: script download failed (" + r.Error() + "): " + ScriptKey());

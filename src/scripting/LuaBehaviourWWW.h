@@ -3,6 +3,7 @@
 // commands are registered when it first becomes active, whether or not the script has run by then.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,9 @@ namespace bingo {
 
 class LuaBehaviourWWW : public ScriptedBehaviour {
  public:
+  // A downloaded script above this is refused unread.
+  static constexpr std::uint64_t kMaxScriptBytes = 16ull << 20;
+
   std::string wwwluaUrl;
   std::string wwwluaFile;
 

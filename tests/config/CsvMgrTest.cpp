@@ -148,6 +148,26 @@ TEST_F(CsvReader, UnsafePathsAreRefusedLikeMissingFiles) {
   EXPECT_TRUE(CsvMgr::AllCsvDic.empty());
 }
 
+TEST_F(CsvReader, WideHeaderOverManyBareLineFeedsReadsWithoutExhaustingMemory) {
+  // Bare LFs end no line: counted as lines, 8 million of them under 100,000 columns would ask for
+  // terabytes of cells up front. The file still holds exactly one row.
+  constexpr std::size_t kColumns = 100000, kFeeds = 8000000;
+  std::string text;
+  for (std::size_t i = 0; i < kColumns; ++i) text += (i ? ",c" : "c") + std::to_string(i);
+  text += "\r\n";
+  for (std::size_t i = 0; i + 1 < kColumns; ++i) text += "1,";
+  text.append(kFeeds, '\n');
+  text += "\r\n";
+  WriteFile("config/Wide.csv", text);
+
+  auto list = CsvMgr::ReadLocalCsv("/config/Wide.csv");
+  ASSERT_EQ(list->Header().Count(), kColumns);
+  ASSERT_EQ(list->size(), 1u);
+  EXPECT_EQ((*list)[0].Get("c0"), "1");
+  EXPECT_EQ((*list)[0].At(kColumns - 1), std::string(kFeeds, '\n'));
+  EXPECT_EQ((*list)[0].Line(), 2u);
+}
+
 // The format rules written plainly, to hold the one-pass reader against on random texts.
 Rows PlainRows(const std::string& text, std::vector<std::string>* header) {
   std::vector<std::string> lines;
@@ -226,6 +246,34 @@ TEST(CsvGetRow, QuotedCellsJoinAndKeepTheirQuotes) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CsvMgr::GetRow(c.line, c.count), c.cells) << c.line << " / " << c.count;
+  }
+}
+
+// Cells written the usual way (doubled quotes, quoted when they hold a comma or a quote) come back
+// whole: a piece that ends in a quote closes a quoted cell only when the quotes so far pair up.
+TEST(CsvGetRow, QuotedCellsWithDoubledQuotesAndCommasComeBackWhole) {
+  auto quoted = [](const std::string& value) {
+    if (value.find_first_of(",\"") == std::string::npos) return value;
+    std::string out = "\"";
+    for (char c : value) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+  };
+  const std::vector<std::vector<std::string>> tables = {
+      {"1", "a,b\",c", "z"},                       // "a,b"",c": the middle piece ends in a quote, odd so far
+      {"x,\"y\",z", "2"},                          // "x,""y"",z"
+      {"he said \"hi, there\"", "then left"},
+      {"\",\"", "\"\",", ",\"\""},                // quote and comma side by side, both orders
+      {"plain", "\"quoted, no doubles\"", "tail,"},
+      {"a\"\",\"\"b", "", "c"},
+  };
+  for (const auto& cells : tables) {
+    std::string line;
+    std::vector<std::string> expected;
+    for (const auto& value : cells) {
+      line += (expected.empty() ? "" : ",") + quoted(value);
+      expected.push_back(quoted(value));
+    }
+    EXPECT_EQ(CsvMgr::GetRow(line, static_cast<int>(cells.size())), expected) << line;
   }
 }
 

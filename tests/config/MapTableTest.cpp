@@ -1,6 +1,7 @@
 // The map table's composite cells, picture pages, centre search and event links, on small files.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -172,7 +173,9 @@ TEST_F(MapTable, CentreSearchAndNearestEventLevel) {
                                          {8, 4, 51},    // flagged, no link: lower neighbour 3
                                          {12, 7, 0},    // neighbours 6 and 8 do not exist
                                          {0, 50, 0},    // event rows are unlocked at 0
-                                         {-3, -1, 0}}) {
+                                         {-3, -1, 0},
+                                         {INT32_MAX, 7, 0},  // a level far above the table's highest
+                                         {INT32_MIN, -1, 0}}) {
     link->level = c.level;
     EXPECT_EQ(csvBigMapModel::GetLastOpenGameId(c.level), c.centre) << "level " << c.level;
     auto nearest = csvBigMapModel::GetNearestActiveModel();
@@ -186,6 +189,26 @@ TEST_F(MapTable, EventRowLinksOnlyToAMainLineRowAboveIt) {
   EXPECT_EQ(link->halloweenId_gameIdDic, (std::map<std::int32_t, std::int32_t>{{61, 2}}));
   EXPECT_EQ(csvBigMapModel::gameId_halloweenIdDic.Keys(), std::vector<std::int32_t>{2});
   EXPECT_NE(csvBigMapModel::GetBigMapData(60), nullptr);  // stored without a link
+}
+
+TEST_F(MapTable, CentreSearchStepsOverTheGapsBetweenUnlockLevels) {
+  // Unlock levels two billion apart; the first row at 900000000 has no id above 0, a later one does.
+  auto noId = Row(0, "0#900000000#0");
+  noId.pictureRewards = "-1";
+  Load({Row(1, "0#-2000000000#0"), Row(2, "0#5#0"), noId, Row(4, "0#900000000#0"), Row(3, "0#2000000000#0")});
+  struct Case {
+    std::int32_t level, centre;
+  };
+  for (const Case& c : std::vector<Case>{{INT32_MAX, 3},
+                                         {2000000000, 3},
+                                         {1999999999, 2},  // 900000000 is passed over: its first row has id 0
+                                         {4, 1},
+                                         {-1999999999, 1},
+                                         {-2000000000, 1},
+                                         {-2000000001, -1},
+                                         {INT32_MIN, -1}}) {
+    EXPECT_EQ(csvBigMapModel::GetLastOpenGameId(c.level), c.centre) << "level " << c.level;
+  }
 }
 
 TEST_F(MapTable, CentreSearchOnAnEmptyTableEnds) {

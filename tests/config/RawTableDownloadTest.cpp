@@ -95,6 +95,74 @@ TEST_F(RawTables, FailedDownloadKeepsTableWritesNoFileAndSaysSo) {
   EXPECT_EQ(Column(ReadTableHandle::Instance.table, "Id"), std::vector<std::string>{"7"});
 }
 
+// A body of exactly the size, whose first line is the header "Id" and whose second the given id.
+std::string TableOfSize(std::size_t size, const std::string& id) {
+  std::string text = "Id\r\n" + id + "\r\n";
+  text.resize(size, 'x');  // one last line without a CR LF: a row of its own
+  return text;
+}
+
+TEST_F(RawTables, TableBodyOverTheTableCapIsRefusedAndTheOlderRowsStay) {
+  const std::string older = "Id\r\n7\r\n";
+  server.Body("/t/Cap.csv", older);
+  Run(ReadTableHandle::Instance.DownLoadTableAndRead(server.Url("/t/Cap.csv")));
+  ASSERT_TRUE(ReadTableHandle::Instance.lastReadOk);
+
+  const std::string over = TableOfSize(CsvMgr::kMaxFileBytes + 1, "8");
+  for (const bool chunked : {false, true}) {  // refused on its Content-Length, or on the bytes counted
+    SCOPED_TRACE(chunked ? "chunked" : "announced");
+    log->Clear();
+    server.Route("/t/Cap.csv", testsupport::HttpRoute{.body = over, .chunked = chunked});
+    Run(ReadTableHandle::Instance.DownLoadTableAndRead(server.Url("/t/Cap.csv")));
+    EXPECT_FALSE(ReadTableHandle::Instance.lastReadOk);
+    EXPECT_TRUE(log->Contains("size cap of " + std::to_string(CsvMgr::kMaxFileBytes) + " bytes"));
+    // Sizes and first cells only: a failure must not print 64 MiB.
+    const CsvRows& table = ReadTableHandle::Instance.table;
+    ASSERT_EQ(table->size(), 1u);
+    EXPECT_EQ((*table)[0].Get("Id"), "7");
+    EXPECT_EQ(std::filesystem::file_size(Persistent() / "config/tmp_Cap.csv"), older.size());
+    EXPECT_EQ(CsvMgr::ReadLocalCsv("/config/tmp_Cap.csv")->size(), 1u);
+  }
+
+  // A local request reads its whole body too: a file over the cap is refused the same way.
+  const auto big = WriteFile("elsewhere/Cap.csv", "Id\r\n9\r\n");
+  std::filesystem::resize_file(big, CsvMgr::kMaxFileBytes + 1);  // sparse
+  WriteTable("Cap.csv", {"Id", "9"});
+  Run(ReadTableHandle::Instance.ReadLocalTable("file://" + big.string()));
+  EXPECT_FALSE(ReadTableHandle::Instance.lastReadOk);
+  EXPECT_EQ(Column(ReadTableHandle::Instance.table, "Id"), std::vector<std::string>{"7"});
+}
+
+TEST_F(RawTables, NoticeBodyOverSixteenMebibytesIsRefusedAndTheOlderNoticeStays) {
+  ASSERT_EQ(LoadJsonManager::kMaxNoticeBytes, 16u << 20);
+  // {"isOpen":"1","msg":"<padding>"} of exactly the given size.
+  auto notice = [](std::size_t size, char fill) {
+    const std::string head = R"({"isOpen":"1","msg":")", tail = R"("})";
+    return head + std::string(size - head.size() - tail.size(), fill) + tail;
+  };
+  const std::string url = server.Url("/big.json");
+  int calls = 0;
+  auto count = [&] { ++calls; };
+  server.Body("/big.json", notice(LoadJsonManager::kMaxNoticeBytes, 'a'));  // exactly at the cap: read
+  Run(notices->GetJsonWithUrl2(url, count));
+  ASSERT_NE(notices->GetModel(url), nullptr);
+  EXPECT_EQ(notices->GetModel(url)->msg.size(), LoadJsonManager::kMaxNoticeBytes - 23);  // less {"isOpen":"1","msg":""}
+  EXPECT_EQ(calls, 1);
+
+  for (const bool chunked : {false, true}) {
+    SCOPED_TRACE(chunked ? "chunked" : "announced");
+    log->Clear();
+    server.Route("/big.json",
+                 testsupport::HttpRoute{.body = notice(LoadJsonManager::kMaxNoticeBytes + 1, 'b'), .chunked = chunked});
+    Run(notices->GetJsonWithUrl2(url, count));
+    EXPECT_EQ(calls, 1);
+    ASSERT_NE(notices->GetModel(url), nullptr);
+    EXPECT_EQ(notices->GetModel(url)->msg.front(), 'a');
+    EXPECT_TRUE(log->Contains("LoadJsonManager")) << "refused with a log line";
+    EXPECT_TRUE(log->Contains(url));
+  }
+}
+
 TEST_F(RawTables, UrlQueriesAreDroppedAndUnsafeNamesRefused) {
   server.Body("/t/List.csv", "Id\r\n1\r\n");
   Run(ReadTableHandle::Instance.DownLoadTableAndRead(server.Url("/t/List.csv?v=3#top")));

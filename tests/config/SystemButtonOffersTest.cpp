@@ -117,20 +117,45 @@ TEST_F(SystemButtonOffers, OptionalCellsAndHandleConfigTwice) {
 }
 
 TEST_F(SystemButtonOffers, LimitedTimeDrawsFallInTheirBands) {
-  auto model = LoadOne(1, "1*30|2*30|3*40");
-  std::map<std::int32_t, int> seen;
-  TableRandom::Seed(7);
-  for (int i = 0; i < 3000; ++i) ++seen[csvSystemUIBtnModel::GetLimitedTimeLuckyPpackageModelWithId(model)];
-  EXPECT_EQ(seen.count(0), 0u);
-  EXPECT_NEAR(seen[1], 3000 * 30 / 99, 120);
-  EXPECT_NEAR(seen[3], 3000 * 39 / 99, 120);  // draws 61-99
+  auto three = LoadOne(1, "1*30|2*30|3*40");
+  auto six = LoadOne(1, "1*10|2*10|3*10|4*10|5*10|6*50");  // only the first five bands take part
+  auto ends = LoadOne(1, "1*0|2*98|3*1");                    // 1: a draw of 0 or less, 3: 99, 0: 100 or more
 
-  // Only the first five bands take part: draws 51-99 answer 0.
-  auto six = LoadOne(1, "1*10|2*10|3*10|4*10|5*10|6*50");
-  seen.clear();
-  for (int i = 0; i < 3000; ++i) ++seen[csvSystemUIBtnModel::GetLimitedTimeLuckyPpackageModelWithId(six)];
-  EXPECT_EQ(seen.count(6), 0u);
-  EXPECT_NEAR(seen[0], 3000 * 49 / 99, 150);
+  // Seeds whose first draw from 1..99 (the picker's range) lands on a band edge.
+  struct Case {
+    std::uint32_t seed;
+    std::int32_t draw, three, six, ends;
+  };
+  for (const Case& c : std::vector<Case>{{106, 1, 1, 1, 2},
+                                         {19, 10, 1, 1, 2},
+                                         {72, 11, 1, 2, 2},
+                                         {17, 30, 1, 3, 2},
+                                         {26, 31, 2, 4, 2},
+                                         {79, 50, 2, 5, 2},
+                                         {14, 51, 2, 0, 2},
+                                         {102, 60, 2, 0, 2},
+                                         {93, 61, 3, 0, 2},
+                                         {45, 98, 3, 0, 2},
+                                         {319, 99, 3, 0, 3}}) {
+    TableRandom::Seed(c.seed);
+    ASSERT_EQ(TableRandom::Range(1, 99), c.draw) << "seed " << c.seed << ": the generator changed, renew the seeds";
+    for (const auto& [model, expected] : {std::pair{three, c.three}, {six, c.six}, {ends, c.ends}}) {
+      TableRandom::Seed(c.seed);
+      EXPECT_EQ(csvSystemUIBtnModel::GetLimitedTimeLuckyPpackageModelWithId(model), expected)
+          << "draw " << c.draw << ", bands " << model->Config_load;
+    }
+  }
+
+  // Over many seeds the draw stays within 1..99: never a 0 (answer 1) nor a 100 (answer 0).
+  std::map<std::int32_t, int> seen;
+  for (std::uint32_t seed = 1; seed <= 2000; ++seed) {
+    TableRandom::Seed(seed);
+    ++seen[csvSystemUIBtnModel::GetLimitedTimeLuckyPpackageModelWithId(ends)];
+  }
+  EXPECT_EQ(seen.count(1), 0u);
+  EXPECT_EQ(seen.count(0), 0u);
+  EXPECT_GT(seen[3], 0);
+
   EXPECT_EQ(csvSystemUIBtnModel::GetLimitedTimeLuckyPpackageModelWithId(LoadOne(0, "")), 0);
   EXPECT_EQ(csvSystemUIBtnModel::GetLimitedTimeLuckyPpackageModelWithId(nullptr), 0);
 }
@@ -167,10 +192,17 @@ TEST_F(SystemButtonOffers, DailyPackageIsTheLowestNeedThePlayerReaches) {
 TEST_F(SystemButtonOffers, MonthlyDrawsEveryPackageAndMissesAnswerZero) {
   WriteTable("M.csv", {kHeader, Row(4, 3, "301#302#303"), Row(6, 3, "")});
   csvSystemUIBtnModel::ReadFromCSV("/config/M.csv");
+  // Seeds whose first draw from 0..2 is each index.
+  for (const auto& [seed, expected] : std::vector<std::pair<std::uint32_t, std::int32_t>>{{5, 301}, {1, 302}, {4, 303}}) {
+    TableRandom::Seed(seed);
+    EXPECT_EQ(csvSystemUIBtnModel::GetMonthlyDiscountPackageModelId(4), expected) << "seed " << seed;
+  }
   std::map<std::int32_t, int> seen;
-  for (int i = 0; i < 600; ++i) ++seen[csvSystemUIBtnModel::GetMonthlyDiscountPackageModelId(4)];
+  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    TableRandom::Seed(seed);
+    ++seen[csvSystemUIBtnModel::GetMonthlyDiscountPackageModelId(4)];
+  }
   EXPECT_EQ(seen.size(), 3u);
-  EXPECT_GT(seen[303], 100);
   EXPECT_EQ(csvSystemUIBtnModel::GetMonthlyDiscountPackageModelId(6), 0);
   EXPECT_EQ(csvSystemUIBtnModel::GetMonthlyDiscountPackageModelId(99), 0);
 }

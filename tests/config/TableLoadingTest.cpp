@@ -2,6 +2,8 @@
 // row and leave nothing of it, and the registry's outcomes.
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -281,6 +283,35 @@ TEST_F(TableLoading, RegistryOutcomes) {
   EXPECT_NE(TableRegistry::FindLoader("csOpeningItemsModel", "ReadFromCSV"), nullptr);
   EXPECT_NE(TableRegistry::FindLoader("csvconfig_robot_info", "ReadFromCSV"), nullptr);
   EXPECT_NE(TableRegistry::FindLoader("Mod_FestivalEvent", "ReadFromCSV"), nullptr);
+}
+
+TEST_F(TableLoading, AnyExceptionOfALoaderIsThatRowsFailure) {
+  struct Case {
+    const char* what;
+    void (*load)(const std::string&);
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"out of memory", [](const std::string&) { throw std::bad_alloc(); }, "std::bad_alloc"},
+      {"another standard exception", [](const std::string&) { throw std::length_error("vector::reserve"); },
+       "vector::reserve"},
+      {"not a standard exception", [](const std::string&) { throw 42; }, "unknown exception"},
+      {"a table error keeps its row", [](const std::string& path) { throw TableError(path, 3, "Id", "x", "not an integer"); },
+       "not an integer"},
+  };
+  for (const auto& c : cases) {
+    TableLoadResult result;
+    ASSERT_NO_THROW(result = TableRegistry::RunLoader(TableLoader{"ReadFromCSV", c.load}, "/config/T.csv")) << c.what;
+    EXPECT_EQ(result.outcome, TableLoadOutcome::Failed) << c.what;
+    EXPECT_EQ(result.path, "/config/T.csv") << c.what;
+    ASSERT_TRUE(result.error) << c.what;
+    EXPECT_EQ(result.error->path(), "/config/T.csv") << c.what;
+    EXPECT_NE(result.error->reason().find(c.reason), std::string::npos) << c.what << ": " << result.error->reason();
+    EXPECT_NE(std::string(result.error->what()).find("/config/T.csv"), std::string::npos) << c.what;
+  }
+  const auto loaded = TableRegistry::RunLoader(TableLoader{"ReadFromCSV", [](const std::string&) {}}, "/config/T.csv");
+  EXPECT_EQ(loaded.outcome, TableLoadOutcome::Loaded);
+  EXPECT_FALSE(loaded.error);
 }
 
 }  // namespace

@@ -215,7 +215,8 @@ struct WebTransfer {
     curl_easy_getinfo(easy, CURLINFO_SCHEME, &scheme);
     const bool http = scheme && (std::strncmp(scheme, "http", 4) == 0 || std::strncmp(scheme, "HTTP", 4) == 0);
 
-    if (r.capExceeded_ || result == CURLE_FILESIZE_EXCEEDED) {
+    if (r.capExceeded_ || result == CURLE_FILESIZE_EXCEEDED) {  // counted, or refused on the announced size
+      r.capExceeded_ = true;
       r.error_ = "size cap of " + std::to_string(r.options_.maxBytes) + " bytes exceeded";
     } else if (r.writeFailed_) {
       // error_ already names the file and the cause

@@ -54,6 +54,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   long Status() const { return status_; }
   // Empty on success; otherwise why the request failed ("HTTP status 404", "timed out ...").
   const std::string& Error() const { return error_; }
+  // Failed because the body passed Options().maxBytes (announced by its size, or counted on arrival).
+  bool OverCap() const { return capExceeded_; }
 
   // Runs once, during the Poll that completes the request (or the next Poll when set after completion).
   void OnDone(WebCallback callback);

@@ -272,6 +272,36 @@ INSTANTIATE_TEST_SUITE_P(Web, WebFailedDownload,
                                             ::testing::Values(Target::Memory, Target::NewFile, Target::ExistingFile)),
                          BadCaseName);
 
+TEST_F(WebTest, OverTheCapStopsTheTransferEarlyAndSaysSo) {
+  // 200 chunks of 1000 bytes, 200 ms apart: the whole body would take 40 s to arrive.
+  const HttpRoute slow{.body = Pattern(200000), .delayPerChunk = 200ms, .chunkSize = 1000};
+  HttpRoute slowChunked = slow;
+  slowChunked.chunked = true;
+  server_.Route("/announced", slow);
+  server_.Route("/chunked", slowChunked);
+  server_.Body("/small", "within");
+  auto announced = Web::Get(server_.Url("/announced"), WebOptions{.maxBytes = 2500});
+  auto chunked = Web::Get(server_.Url("/chunked"), WebOptions{.maxBytes = 2500});
+  auto small = Web::Get(server_.Url("/small"), WebOptions{.maxBytes = 2500});
+  auto notFound = Web::Get(server_.Url("/none"), WebOptions{.maxBytes = 2500});
+  for (const auto& r : {announced, chunked, small, notFound}) ASSERT_TRUE(PollUntilDone(r)) << r->Url();
+
+  EXPECT_FALSE(announced->Succeeded());
+  EXPECT_TRUE(announced->OverCap());
+  EXPECT_EQ(announced->BytesReceived(), 0u) << "refused on its Content-Length, before the body";
+  EXPECT_TRUE(announced->Text().empty());
+  EXPECT_FALSE(chunked->Succeeded());
+  EXPECT_TRUE(chunked->OverCap());
+  EXPECT_LE(chunked->BytesReceived(), 2500u) << "stopped at the first chunk past the cap";
+  EXPECT_LE(chunked->Text().size(), 2500u);
+  EXPECT_NE(chunked->Error().find("size cap of 2500 bytes"), std::string::npos) << chunked->Error();
+
+  EXPECT_TRUE(small->Succeeded());
+  EXPECT_FALSE(small->OverCap());
+  EXPECT_FALSE(notFound->Succeeded());
+  EXPECT_FALSE(notFound->OverCap());
+}
+
 TEST_F(WebTest, FileAddressesAndPlainPathsReadLikeWebAddresses) {
   const fs::path folder = dir_ / "shipped files #1";
   fs::create_directories(folder);
