@@ -48,6 +48,13 @@ void SendReport(const std::string& report) {
   lobby->SendPacket(pack);
 }
 
+void Report(const std::string& logString, const std::string& logStackTrace) {
+  std::string report = GameManager::BuildErrorReport(logString, logStackTrace);
+  // A warning: it never comes back here as another report.
+  engine::Log::Warning("290行 发送异常信息到服务器 resultStr:" + report);
+  SendReport(report);
+}
+
 std::mutex reporterMutex;
 
 }  // namespace
@@ -72,12 +79,10 @@ std::string GameManager::BuildErrorReport(const std::string& logString, const st
 
 void GameManager::HandleMessage(const std::string& logString, const std::string& logStackTrace, engine::LogType type) {
   if (type != engine::LogType::Error && type != engine::LogType::Exception) return;
-  std::string report = BuildErrorReport(logString, logStackTrace);
-  // A warning: it never comes back here as another report.
-  engine::Log::Warning("290行 发送异常信息到服务器 resultStr:" + report);
-  // Frames of the hall socket are written from the main thread only.
-  if (engine::IsMainThread()) SendReport(report);
-  else engine::MainThreadQueue::Post([report = std::move(report)] { SendReport(report); });
+  // The player and screen fields belong to the main thread, and frames of the hall socket are
+  // written from it only: an entry of another thread is reported when the queued call runs there.
+  if (engine::IsMainThread()) Report(logString, logStackTrace);
+  else engine::MainThreadQueue::Post([logString, logStackTrace] { Report(logString, logStackTrace); });
 }
 
 void GameManager::InstallErrorReporter() {
