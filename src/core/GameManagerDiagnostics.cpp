@@ -99,8 +99,12 @@ void GameManager::RemoveErrorReporter() {
   errorReporterId_ = 0;
 }
 
+namespace {
+std::string UnhandledExceptionLine(const std::string& text) { return "268行  CurrentDomain_UnhandledException  " + text; }
+}  // namespace
+
 void GameManager::CurrentDomain_UnhandledException(const std::string& text) {
-  engine::Log::Info("268行  CurrentDomain_UnhandledException  " + text);
+  engine::Log::Info(UnhandledExceptionLine(text));
 }
 
 void GameManager::InstallUnhandledExceptionHook() {
@@ -115,8 +119,10 @@ void GameManager::InstallUnhandledExceptionHook() {
         text = "unknown exception";
       }
     }
-    // The file logger writes, flushes and closes within the log call, so the line is on disk here.
-    CurrentDomain_UnhandledException(text);
+    // Another thread may hold the log, and may never let go: the last line must not wait for it.
+    // When the log is free, the file logger writes, flushes and closes within the call, so the line
+    // is on disk here; otherwise it goes to standard error only.
+    engine::Log::WriteUnlocked(engine::LogType::Log, UnhandledExceptionLine(text));
     std::abort();
   });
 }

@@ -3,6 +3,9 @@
 // and its immediate-mode pass, the text-field log, the class lookup and the terminate hook.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <future>
 #include <stdexcept>
 #include <thread>
 
@@ -231,6 +234,28 @@ TEST_F(Diagnostics, ExceptionEscapingAWorkerThreadIsLoggedToTheFileBeforeTheProc
       "");
   const std::string text = ReadText(LogFile());
   EXPECT_NE(text.find("268行  CurrentDomain_UnhandledException  worker blew up"), std::string::npos) << text;
+}
+
+TEST_F(Diagnostics, TerminateWhileAnotherThreadHoldsTheLogStillWritesItsLastLine) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_DEATH(
+      {
+        // Only a guard: a handler that waits for the log would hang the child for good.
+        ::alarm(20);
+        bingo::GameManager::InstallUnhandledExceptionHook();
+        engine::Log::AddSecret("sekrit-token-42");
+        std::promise<void> holding;
+        engine::Log::AddListener([&holding](const engine::LogEntry& e) {
+          if (e.message != "hold the log") return;
+          holding.set_value();
+          for (;;) ::pause();  // never lets go of the log
+        });
+        new std::thread([] { engine::Log::Info("hold the log"); });  // never joined: the child ends
+        holding.get_future().wait();
+        std::thread worker([] { throw std::runtime_error("worker blew up with sekrit-token-42"); });
+        worker.join();
+      },
+      "CurrentDomain_UnhandledException  worker blew up with \\*\\*\\*");
 }
 
 }  // namespace
