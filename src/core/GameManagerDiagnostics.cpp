@@ -168,11 +168,20 @@ void GameManager::RegisterCoreComponents() {
   for (int key = static_cast<int>(engine::KeyCode::A); key <= static_cast<int>(engine::KeyCode::Z); ++key)
     keys.emplace_back(std::string(1, static_cast<char>('A' + key - static_cast<int>(engine::KeyCode::A))), key);
   registry.RegisterEnum<engine::KeyCode>(std::move(keys));
+  // The console's text style is set on the component in a scene.
+  if (!registry.FindRecord(typeid(engine::GuiStyle)))
+    registry.RegisterRecord<engine::GuiStyle>("GuiStyle")
+        .Field("fontSize", &engine::GuiStyle::fontSize)
+        .Field("color", &engine::GuiStyle::color)
+        .Field("richText", &engine::GuiStyle::richText)
+        .Field("wordWrap", &engine::GuiStyle::wordWrap)
+        .Field("alignment", &engine::GuiStyle::alignment);
   registry.Register<MyDebug>("MyDebug", "Behaviour")
       .Field("Log", &MyDebug::Log)
       .Field("isShowLog", &MyDebug::isShowLog)
       .Field("keyOpenLog", &MyDebug::keyOpenLog)
       .Field("m_scroll", &MyDebug::m_scroll)
+      .Field("labelStyle", &MyDebug::labelStyle)
       .Field("m_logs", &MyDebug::m_logs);
   registry.Register<StringToClass>("StringToClass", "Behaviour");
 #endif

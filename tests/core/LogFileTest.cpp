@@ -14,6 +14,7 @@
 #include "core/MyDebug.h"
 #include "core/ShowLog.h"
 #include "core/WriteLog.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputField.h"
@@ -221,6 +222,25 @@ TEST_F(Diagnostics, StringToClassLogsTheTableClass) {
   engine::Runtime::RunFrames(1);
   EXPECT_TRUE(log.Contains("StringToClass: csvItemModel -> csvItemModel"));
 }
+
+#if defined(BINGO_DEV_TOOLS)
+TEST_F(Diagnostics, ConsoleTextStyleIsSetFromATemplate) {
+  auto asset = engine::TemplateAsset::Parse("Console", R"({"name": "Console", "components": [{"type": "MyDebug",
+      "fields": {"Log": false, "labelStyle": {"fontSize": 28, "color": [1, 0.5, 0, 0.75], "richText": true,
+                                              "wordWrap": true, "alignment": "MiddleCenter"}}}]})");
+  ASSERT_TRUE(asset);
+  auto* console = engine::Clone(asset)->Get<bingo::MyDebug>();
+  ASSERT_TRUE(console);
+  EXPECT_FALSE(console->Log);
+  const engine::GuiStyle& style = console->labelStyle;
+  EXPECT_EQ(style.fontSize, 28);
+  EXPECT_EQ(style.color, (engine::Color{1, 0.5f, 0, 0.75f}));
+  EXPECT_TRUE(style.richText);
+  EXPECT_TRUE(style.wordWrap);
+  EXPECT_EQ(style.alignment, engine::TextAnchor::MiddleCenter);
+  EXPECT_FALSE(log.Contains("labelStyle")) << "no warning about the field";
+}
+#endif
 
 TEST_F(Diagnostics, ExceptionEscapingAWorkerThreadIsLoggedToTheFileBeforeTheProcessEnds) {
   GTEST_FLAG_SET(death_test_style, "fast");  // the child must share this test's persistent folder
