@@ -17,6 +17,7 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/Text.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/TreeDump.h"
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/UiImage.h"
 
@@ -334,10 +335,32 @@ TEST_F(UiHelpers, WideScreenScaleAboveEighteenTenthsOnly) {
   }
 }
 
+// The input managers derive from Manager and override Init; the base itself does nothing when it is
+// initialised, starts or runs its frames, and a touch record starts with no finger down.
 TEST_F(UiHelpers, ManagerBaseAndTouchRecordStartEmpty) {
+  struct Input : bingo::Manager {
+    int inits = 0;
+    void Init() override { ++inits; }
+  };
+  auto* derived = engine::SceneObject::Create("derived")->Add<Input>();
+  bingo::Manager& asBase = *derived;
+  asBase.Init();
+  EXPECT_EQ(derived->inits, 1) << "Init is reached through the base";
+
   auto* manager = engine::SceneObject::Create("input")->Add<bingo::Manager>();
+  manager->Object().GetTransform().SetLocalPosition({1, 2, 3});
+  const std::string before = engine::TreeDump::Text(true);
+  log.Clear();
   manager->Init();
-  bingo::TouchData touch;
+  engine::Runtime::RunFrames(3);
+  manager->Init();
+  EXPECT_EQ(engine::TreeDump::Text(true), before) << "the base changes nothing";
+  EXPECT_EQ(log.Entries().size(), 0u) << "and logs nothing";
+  EXPECT_EQ(manager->Object().GetTransform().LocalPosition(), (Vector3{1, 2, 3}));
+  EXPECT_TRUE(manager->Enabled());
+  EXPECT_TRUE(manager->Object().ActiveSelf());
+
+  const bingo::TouchData touch;
   EXPECT_FALSE(touch.isTouch);
   EXPECT_EQ(touch.touchId, -1);
   for (const char* type : {"ClickIntervalTime", "TouchBgBtnClick", "UIFade", "LiuHaiAuto", "AutoScale", "Manager",
