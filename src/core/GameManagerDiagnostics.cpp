@@ -48,6 +48,13 @@ void SendReport(const std::string& report) {
   lobby->SendPacket(pack);
 }
 
+void Report(const std::string& logString, const std::string& logStackTrace) {
+  std::string report = GameManager::BuildErrorReport(logString, logStackTrace);
+  // A warning: it never comes back here as another report.
+  engine::Log::Warning("290行 发送异常信息到服务器 resultStr:" + report);
+  SendReport(report);
+}
+
 std::mutex reporterMutex;
 
 }  // namespace
@@ -72,12 +79,10 @@ std::string GameManager::BuildErrorReport(const std::string& logString, const st
 
 void GameManager::HandleMessage(const std::string& logString, const std::string& logStackTrace, engine::LogType type) {
   if (type != engine::LogType::Error && type != engine::LogType::Exception) return;
-  std::string report = BuildErrorReport(logString, logStackTrace);
-  // A warning: it never comes back here as another report.
-  engine::Log::Warning("290行 发送异常信息到服务器 resultStr:" + report);
-  // Frames of the hall socket are written from the main thread only.
-  if (engine::IsMainThread()) SendReport(report);
-  else engine::MainThreadQueue::Post([report = std::move(report)] { SendReport(report); });
+  // The player and screen fields belong to the main thread, and frames of the hall socket are
+  // written from it only: an entry of another thread is reported when the queued call runs there.
+  if (engine::IsMainThread()) Report(logString, logStackTrace);
+  else engine::MainThreadQueue::Post([logString, logStackTrace] { Report(logString, logStackTrace); });
 }
 
 void GameManager::InstallErrorReporter() {
@@ -94,8 +99,12 @@ void GameManager::RemoveErrorReporter() {
   errorReporterId_ = 0;
 }
 
+namespace {
+std::string UnhandledExceptionLine(const std::string& text) { return "268行  CurrentDomain_UnhandledException  " + text; }
+}  // namespace
+
 void GameManager::CurrentDomain_UnhandledException(const std::string& text) {
-  engine::Log::Info("268行  CurrentDomain_UnhandledException  " + text);
+  engine::Log::Info(UnhandledExceptionLine(text));
 }
 
 void GameManager::InstallUnhandledExceptionHook() {
@@ -110,8 +119,10 @@ void GameManager::InstallUnhandledExceptionHook() {
         text = "unknown exception";
       }
     }
-    // The file logger writes, flushes and closes within the log call, so the line is on disk here.
-    CurrentDomain_UnhandledException(text);
+    // Another thread may hold the log, and may never let go: the last line must not wait for it.
+    // When the log is free, the file logger writes, flushes and closes within the call, so the line
+    // is on disk here; otherwise it goes to standard error only.
+    engine::Log::WriteUnlocked(engine::LogType::Log, UnhandledExceptionLine(text));
     std::abort();
   });
 }
@@ -157,11 +168,20 @@ void GameManager::RegisterCoreComponents() {
   for (int key = static_cast<int>(engine::KeyCode::A); key <= static_cast<int>(engine::KeyCode::Z); ++key)
     keys.emplace_back(std::string(1, static_cast<char>('A' + key - static_cast<int>(engine::KeyCode::A))), key);
   registry.RegisterEnum<engine::KeyCode>(std::move(keys));
+  // The console's text style is set on the component in a scene.
+  if (!registry.FindRecord(typeid(engine::GuiStyle)))
+    registry.RegisterRecord<engine::GuiStyle>("GuiStyle")
+        .Field("fontSize", &engine::GuiStyle::fontSize)
+        .Field("color", &engine::GuiStyle::color)
+        .Field("richText", &engine::GuiStyle::richText)
+        .Field("wordWrap", &engine::GuiStyle::wordWrap)
+        .Field("alignment", &engine::GuiStyle::alignment);
   registry.Register<MyDebug>("MyDebug", "Behaviour")
       .Field("Log", &MyDebug::Log)
       .Field("isShowLog", &MyDebug::isShowLog)
       .Field("keyOpenLog", &MyDebug::keyOpenLog)
       .Field("m_scroll", &MyDebug::m_scroll)
+      .Field("labelStyle", &MyDebug::labelStyle)
       .Field("m_logs", &MyDebug::m_logs);
   registry.Register<StringToClass>("StringToClass", "Behaviour");
 #endif

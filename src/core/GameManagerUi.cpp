@@ -15,18 +15,23 @@ namespace bingo {
 
 namespace {
 
-// A 1 s number tween from original to info whose steps write head, the number rounded down and end.
+// A 1 s number roll from original to info whose steps write head, the number rounded down and end.
+// The tween moves the eased progress from 0 to 1; the number is worked out from it in double
+// precision, since a float holds integers exactly only up to 2^24. Progress 0 and 1 are exact, so
+// the roll starts and ends on its numbers.
 engine::Tween RollTween(int32_t original, int32_t info, engine::Text* text, std::string head, std::string end) {
-  auto value = std::make_shared<float>(static_cast<float>(original));
+  auto progress = std::make_shared<float>(0.0f);
   engine::Ref<engine::Text> target(text);
-  return engine::Tweens::Number([value] { return *value; },
-                                [value, target, head = std::move(head), end = std::move(end)](float v) {
-                                  *value = v;
+  const double from = original;
+  const double change = static_cast<double>(info) - from;
+  return engine::Tweens::Number([progress] { return *progress; },
+                                [progress, target, from, change, head = std::move(head), end = std::move(end)](float p) {
+                                  *progress = p;
                                   if (!target) return;
-                                  const auto shown = static_cast<long long>(std::floor(v));
+                                  const auto shown = static_cast<long long>(std::floor(from + change * p));
                                   target->SetText(head + std::to_string(shown) + end);
                                 },
-                                static_cast<float>(info), 1.0f);
+                                1.0f, 1.0f);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace bingo {
 void IronManager::ShowRewardVideo(std::string placeId) {
   engine::Log::Info("corvane-script: ShowRewardedVideoButtonClicked");
   if (!sdk::Ads::Instance().IsRewardedVideoAvailable()) {
-    engine::Log::Info("corvane-script: IronSource.Agent.isRewardedVideoAvailable - False");
+    engine::Log::Info("corvane-script: the SDK has no rewarded video available");
     return;
   }
   bFristAd = false;

@@ -71,13 +71,15 @@ void MidCanvasControl::ShowPush() {
   ClearBlackBg();
   // An entry whose template is missing is dropped so that no empty blocking background stays up.
   while (!pushPrefabArr.empty()) {
-    if (Show(pushPrefabArr.front())) return;
-    pushPrefabArr.erase(pushPrefabArr.begin());
+    // A copy, not a reference into the queue: a local action may close, stop or clear the queue.
+    std::shared_ptr<PushModel> head = pushPrefabArr.front();
+    if (Show(head)) return;
+    if (!pushPrefabArr.empty() && pushPrefabArr.front() == head) pushPrefabArr.erase(pushPrefabArr.begin());
   }
   SetBlackBgActive(false);
 }
 
-bool MidCanvasControl::Show(const std::shared_ptr<PushModel>& model) {
+bool MidCanvasControl::Show(std::shared_ptr<PushModel> model) {
   if (!model) return false;
   hall_links::PlayHallAudio(1, "Click_effect", false);
   if (blackBg) {
@@ -85,6 +87,8 @@ bool MidCanvasControl::Show(const std::shared_ptr<PushModel>& model) {
       image->SetColor(engine::Color{0, 0, 0, model->showBlackBgAlph ? kDimAlpha : 0.0f});
   }
   if (model->doLocalPush) {
+    // model holds the entry, and with it the running action, until the action returns: the action
+    // may close the window, stop or clear the queue, which drops the queue's own hold.
     model->doLocalPush();
     return true;
   }

@@ -47,8 +47,9 @@ class MidCanvasControl : public engine::Behaviour {
                int32_t type, bool isClearBgBeforeShow);
   void ShowPush();
   // True when the entry is on screen (or its local action ran); false when its template could not be
-  // found, leaving blackBg as it was.
-  bool Show(const std::shared_ptr<PushModel>& model);
+  // found, leaving blackBg as it was. Takes its own hold on the entry, which a local action may remove
+  // from the queue while it runs.
+  bool Show(std::shared_ptr<PushModel> model);
   void CloseAndShowNext();
   void DestroyAllAndHidden();
   void Stop();

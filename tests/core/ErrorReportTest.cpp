@@ -150,16 +150,31 @@ TEST_F(ErrorReport, ALongMultiByteMessageIsCutOnACharacterBoundaryAndStillParses
   EXPECT_NE(next[0].find("after the long one"), std::string::npos);
 }
 
-TEST_F(ErrorReport, AnErrorOnAWorkerThreadIsSentLaterFromTheMainThread) {
+// The player fields belong to the main thread: a report of a worker's entry reads them there, as
+// they are when the queued call runs, and is logged and sent from there.
+TEST_F(ErrorReport, AnErrorOnAWorkerThreadIsBuiltAndSentLaterOnTheMainThread) {
   const size_t queuedBefore = engine::MainThreadQueue::Pending();
   std::thread worker([] { engine::Log::Error("failed on the receive thread"); });
   worker.join();
   EXPECT_EQ(engine::MainThreadQueue::Pending(), queuedBefore + 1) << "handed to the main thread";
+  EXPECT_EQ(log.Count("290行"), 0) << "nothing built on the worker";
   std::this_thread::sleep_for(100ms);
   EXPECT_EQ(server->CountReceived(kReport), 0u) << "nothing sent from the worker";
+
+  bingo::Player::pid = 777;
+  bingo::Player::currentScene = bingo::PlayerCurrentScene::PlayerAtGameScene;
   const auto reports = ReportsAfter(1);
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].rfind(Head() + "failed on the receive thread \n", 0), 0u);
+  std::string head = Head();
+  head.replace(head.find("4242 Player.currentScene:PlayerAtHallScene"), 42, "777 Player.currentScene:PlayerAtGameScene");
+  EXPECT_EQ(reports[0].rfind(head + "failed on the receive thread \n", 0), 0u) << reports[0];
+  int warnings = 0;
+  for (const auto& entry : log.Entries()) {
+    if (entry.message.rfind("290行", 0) != 0) continue;
+    ++warnings;
+    EXPECT_EQ(entry.thread, std::this_thread::get_id()) << "logged on the main thread";
+  }
+  EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(ErrorReport, SecretsAreMaskedInTheReportAndTheLogFile) {

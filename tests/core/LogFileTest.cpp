@@ -3,6 +3,9 @@
 // and its immediate-mode pass, the text-field log, the class lookup and the terminate hook.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <future>
 #include <stdexcept>
 #include <thread>
 
@@ -11,6 +14,7 @@
 #include "core/MyDebug.h"
 #include "core/ShowLog.h"
 #include "core/WriteLog.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputField.h"
@@ -219,6 +223,25 @@ TEST_F(Diagnostics, StringToClassLogsTheTableClass) {
   EXPECT_TRUE(log.Contains("StringToClass: csvItemModel -> csvItemModel"));
 }
 
+#if defined(BINGO_DEV_TOOLS)
+TEST_F(Diagnostics, ConsoleTextStyleIsSetFromATemplate) {
+  auto asset = engine::TemplateAsset::Parse("Console", R"({"name": "Console", "components": [{"type": "MyDebug",
+      "fields": {"Log": false, "labelStyle": {"fontSize": 28, "color": [1, 0.5, 0, 0.75], "richText": true,
+                                              "wordWrap": true, "alignment": "MiddleCenter"}}}]})");
+  ASSERT_TRUE(asset);
+  auto* console = engine::Clone(asset)->Get<bingo::MyDebug>();
+  ASSERT_TRUE(console);
+  EXPECT_FALSE(console->Log);
+  const engine::GuiStyle& style = console->labelStyle;
+  EXPECT_EQ(style.fontSize, 28);
+  EXPECT_EQ(style.color, (engine::Color{1, 0.5f, 0, 0.75f}));
+  EXPECT_TRUE(style.richText);
+  EXPECT_TRUE(style.wordWrap);
+  EXPECT_EQ(style.alignment, engine::TextAnchor::MiddleCenter);
+  EXPECT_FALSE(log.Contains("labelStyle")) << "no warning about the field";
+}
+#endif
+
 TEST_F(Diagnostics, ExceptionEscapingAWorkerThreadIsLoggedToTheFileBeforeTheProcessEnds) {
   GTEST_FLAG_SET(death_test_style, "fast");  // the child must share this test's persistent folder
   EXPECT_DEATH(
@@ -231,6 +254,28 @@ TEST_F(Diagnostics, ExceptionEscapingAWorkerThreadIsLoggedToTheFileBeforeTheProc
       "");
   const std::string text = ReadText(LogFile());
   EXPECT_NE(text.find("268行  CurrentDomain_UnhandledException  worker blew up"), std::string::npos) << text;
+}
+
+TEST_F(Diagnostics, TerminateWhileAnotherThreadHoldsTheLogStillWritesItsLastLine) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_DEATH(
+      {
+        // Only a guard: a handler that waits for the log would hang the child for good.
+        ::alarm(20);
+        bingo::GameManager::InstallUnhandledExceptionHook();
+        engine::Log::AddSecret("sekrit-token-42");
+        std::promise<void> holding;
+        engine::Log::AddListener([&holding](const engine::LogEntry& e) {
+          if (e.message != "hold the log") return;
+          holding.set_value();
+          for (;;) ::pause();  // never lets go of the log
+        });
+        new std::thread([] { engine::Log::Info("hold the log"); });  // never joined: the child ends
+        holding.get_future().wait();
+        std::thread worker([] { throw std::runtime_error("worker blew up with sekrit-token-42"); });
+        worker.join();
+      },
+      "CurrentDomain_UnhandledException  worker blew up with \\*\\*\\*");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/Text.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/TreeDump.h"
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/UiImage.h"
 
@@ -172,6 +173,45 @@ TEST_F(UiHelpers, NumberRollShowsTheSumAtOnceThenRollsForOneSecond) {
   EXPECT_TRUE(main.IsActive());
 }
 
+// Past 2^24 a float no longer holds every integer: the roll must still show each number it passes
+// exactly and end on its target.
+TEST_F(UiHelpers, NumberRollIsExactForLargeNumbers) {
+  struct Case {
+    int32_t original, info;
+  };
+  const Case cases[] = {{16777217, 16777229}, {2147483000, 2147483647}, {-2147483647 - 1, -2147483000},
+                        {2147483647, 2147483640}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.original << " to " << c.info);
+    auto* text = engine::SceneObject::Create("score")->Add<engine::Text>();
+    gm->rank_num_roll(c.original, c.info, text, "", "");
+    const std::string sum = std::to_string(int64_t{c.original} + c.info);
+    ASSERT_EQ(text->GetText(), sum);
+    std::vector<int64_t> shown;
+    for (int frame = 0; frame < 120 && (shown.empty() || shown.back() != c.info); ++frame) {
+      engine::Runtime::RunFrames(1);
+      if (shown.empty() && text->GetText() == sum) continue;  // the roll has not written yet
+      const int64_t n = std::stoll(text->GetText());
+      if (shown.empty() || shown.back() != n) shown.push_back(n);
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), c.info) << "ends on its target";
+    EXPECT_EQ(text->GetText(), std::to_string(c.info));
+    const bool up = c.info > c.original;
+    bool odd = false;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_GE(shown[i], std::min(c.original, c.info)) << i;
+      EXPECT_LE(shown[i], std::max(c.original, c.info)) << i;
+      if (i > 0) {
+        EXPECT_EQ(shown[i] > shown[i - 1], up) << "one way only, at " << i;
+      }
+      odd = odd || shown[i] % 2 != 0;
+    }
+    EXPECT_TRUE(odd) << "odd numbers show too (a float holds none of them past 2^24)";
+    engine::Destroy(&text->Object());
+  }
+}
+
 TEST_F(UiHelpers, GreyImageSetsAndClearsTheBuiltinMaterial) {
   auto* image = engine::SceneObject::Create("icon")->Add<engine::Image>();
   gm->ImageGrey(&image->Object(), true);
@@ -295,10 +335,32 @@ TEST_F(UiHelpers, WideScreenScaleAboveEighteenTenthsOnly) {
   }
 }
 
+// The input managers derive from Manager and override Init; the base itself does nothing when it is
+// initialised, starts or runs its frames, and a touch record starts with no finger down.
 TEST_F(UiHelpers, ManagerBaseAndTouchRecordStartEmpty) {
+  struct Input : bingo::Manager {
+    int inits = 0;
+    void Init() override { ++inits; }
+  };
+  auto* derived = engine::SceneObject::Create("derived")->Add<Input>();
+  bingo::Manager& asBase = *derived;
+  asBase.Init();
+  EXPECT_EQ(derived->inits, 1) << "Init is reached through the base";
+
   auto* manager = engine::SceneObject::Create("input")->Add<bingo::Manager>();
+  manager->Object().GetTransform().SetLocalPosition({1, 2, 3});
+  const std::string before = engine::TreeDump::Text(true);
+  log.Clear();
   manager->Init();
-  bingo::TouchData touch;
+  engine::Runtime::RunFrames(3);
+  manager->Init();
+  EXPECT_EQ(engine::TreeDump::Text(true), before) << "the base changes nothing";
+  EXPECT_EQ(log.Entries().size(), 0u) << "and logs nothing";
+  EXPECT_EQ(manager->Object().GetTransform().LocalPosition(), (Vector3{1, 2, 3}));
+  EXPECT_TRUE(manager->Enabled());
+  EXPECT_TRUE(manager->Object().ActiveSelf());
+
+  const bingo::TouchData touch;
   EXPECT_FALSE(touch.isTouch);
   EXPECT_EQ(touch.touchId, -1);
   for (const char* type : {"ClickIntervalTime", "TouchBgBtnClick", "UIFade", "LiuHaiAuto", "AutoScale", "Manager",

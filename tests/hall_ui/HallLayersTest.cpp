@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/media/Audio.h"
 #include "engine/ui/Button.h"
@@ -115,6 +116,11 @@ TEST_F(HallLayersTest, RewardVideoShowsOnlyWhenAvailable) {
   ads->ShowRewardVideo("Reward_main");
   EXPECT_TRUE(IronManager::bFristAd);
   EXPECT_EQ(IronManager::RewardVideoPlaceId, "");
+  std::vector<std::string> lines;
+  for (const auto& entry : log.Entries())
+    if (entry.message.rfind("corvane-script: ", 0) == 0) lines.push_back(entry.message);
+  EXPECT_EQ(lines, (std::vector<std::string>{"corvane-script: ShowRewardedVideoButtonClicked",
+                                             "corvane-script: the SDK has no rewarded video available"}));
   ads->ShowRewardVideo("Reward_room");
   EXPECT_FALSE(IronManager::bFristAd);
   EXPECT_EQ(IronManager::RewardVideoPlaceId, "Reward_room");

@@ -2,6 +2,7 @@
 // template, and the hand-on of a rank-award message to the window that was just created.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,53 @@ TEST_F(PopUpLayerTest, AddRankLoadErrorHidesAnEmptyBackground) {
   engine::Runtime::RunFrames(3);
   EXPECT_FALSE(mid->blackBg->ActiveSelf());
   EXPECT_TRUE(log.Contains("AddRank: cannot load \"RankAward\""));
+}
+
+// A local action that ends its own entry while it runs (closes it, stops or clears the queue) keeps
+// running on what it captured, and the queue goes on from what the action left.
+TEST_F(PopUpLayerTest, LocalActionThatEndsItsOwnEntryKeepsRunning) {
+  testsupport::BundleBuilder wins("wins");
+  wins.AddTemplate("B", nlohmann::json{{"name", "B"}});
+  bingo::ABManager::SaveAddMoreAB(kWins, engine::Bundle::OpenBytes(wins.Bytes(), "wins"));
+
+  struct Case {
+    const char* label;
+    std::function<void(MidCanvasControl&)> end;
+    std::vector<std::string> queue;  // afterwards, head first
+    std::string onScreen;            // the windows under the active background
+  };
+  const Case cases[] = {
+      {"CloseAndShowNext", [](MidCanvasControl& m) { m.CloseAndShowNext(); }, {"B"}, "B(Clone)"},
+      {"Stop", [](MidCanvasControl& m) { m.Stop(); }, {}, "local view"},
+      {"ClearTheQueue", [](MidCanvasControl& m) { m.pushPrefabArr.clear(); }, {}, "local view"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    mid->Stop();
+    mid->DestroyAllAndHidden();
+    engine::Runtime::RunFrames(1);
+    std::vector<std::string> trace;
+    // The capture lives on the heap with the entry: a freed entry would be read below.
+    const std::string name = std::string("action ") + c.label + std::string(40, '.');
+    mid->AddPush(ABName::None, "local", "local", 0, nullptr, [this, &c, &trace, name] {
+      auto bg = mid->GetBlackBg();
+      engine::SceneObject::Create("local view", bg.Get());
+      bg->SetActive(true);
+      trace.push_back(name + " began");
+      c.end(*mid);
+      trace.push_back(name + " ended");
+    }, false, true, 3, true);
+    mid->AddPush(ABName::None, kWins, "B", 0, nullptr, nullptr, false, true, 3, true);
+    mid->ShowPush();
+    EXPECT_EQ(trace, (std::vector<std::string>{name + " began", name + " ended"}));
+    std::vector<std::string> queue;
+    for (const auto& model : mid->pushPrefabArr) queue.push_back(model->prefabName);
+    EXPECT_EQ(queue, c.queue);
+    engine::Runtime::RunFrames(1);
+    ASSERT_TRUE(mid->blackBg->ActiveSelf());
+    ASSERT_EQ(mid->blackBg->ChildCount(), 1);
+    EXPECT_EQ(mid->blackBg->Child(0)->Name(), c.onScreen);
+  }
 }
 
 // How the rank-award window's bundle is found.

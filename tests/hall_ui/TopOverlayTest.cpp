@@ -144,11 +144,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, NetworkWatchTest,
                                            WatchCase{"GameSceneNeverOpenedButtonDisabled", true, false, false}),
                          [](const auto& info) { return info.param.label; });
 
+// Without a hall connection a loss and a return post nothing, not even later when a connection
+// comes; the next loss with the connection there is posted once.
 TEST_F(TopOverlayTest, LossWithoutHallConnectionPostsNothing) {
+  Listen(static_cast<int32_t>(bingo::PackCommand::CC_NetDisconnection));
+  Listen(static_cast<int32_t>(bingo::PackCommand::CC_ReconnectBtnClick));
+  bingo::NetLobby::hallNetHasOpen = true;
   engine::Device::SetInternetReachability(Reachability::NotReachable);
   engine::Runtime::RunFrames(3);
   EXPECT_EQ(GameManagerStatics::GameNetStatu, GameNetStatu::CorvaneNetDisconnection);
   EXPECT_TRUE(GameManagerStatics::NetHasDisreconnecFromCorvane);
+  engine::Device::SetInternetReachability(Reachability::ReachableViaCarrierDataNetwork);
+  engine::Runtime::RunFrames(3);
+  EXPECT_EQ(GameManagerStatics::GameNetStatu, GameNetStatu::NetOk);
+
+  MakeLobby();
+  engine::Runtime::RunFrames(3);
+  EXPECT_TRUE(heard.empty()) << heard.size() << " posted";
+
+  engine::Device::SetInternetReachability(Reachability::NotReachable);
+  engine::Runtime::RunFrames(3);
+  EXPECT_EQ(Heard(bingo::PackCommand::CC_NetDisconnection), 1) << "the listener hears a real post";
+  EXPECT_EQ(Heard(bingo::PackCommand::CC_ReconnectBtnClick), 0);
 }
 
 }  // namespace

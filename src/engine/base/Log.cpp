@@ -1,5 +1,7 @@
 #include "engine/base/Log.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -17,6 +19,9 @@ struct LogState {
   std::recursive_mutex mutex;
   std::vector<std::pair<int, LogListener>> listeners;
   int nextId = 1;
+  // Its own lock, held only while the list is read or changed, so that WriteUnlocked can mask
+  // without the log's lock.
+  std::mutex secretsMutex;
   std::vector<std::string> secrets;
   bool toStderr = true;
   LogType stderrMinimum = LogType::Log;
@@ -38,13 +43,18 @@ int Rank(LogType t) {
   }
 }
 
-std::string RedactLocked(const LogState& s, std::string_view text) {
+std::string MaskWith(const std::vector<std::string>& secrets, std::string_view text) {
   std::string out(text);
-  for (const auto& secret : s.secrets) {
+  for (const auto& secret : secrets) {
     for (size_t at = out.find(secret); at != std::string::npos; at = out.find(secret, at + kMask.size()))
       out.replace(at, secret.size(), kMask);
   }
   return out;
+}
+
+std::string RedactLocked(LogState& s, std::string_view text) {
+  std::lock_guard lock(s.secretsMutex);
+  return MaskWith(s.secrets, text);
 }
 
 void Deliver(LogState& s, const LogEntry& e) {
@@ -95,6 +105,27 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
   s.delivering = false;
 }
 
+bool Log::WriteUnlocked(LogType type, std::string_view message) {
+  auto& s = State();
+  std::unique_lock lock(s.mutex, std::try_to_lock);
+  // Free, or held by this thread outside a delivery (where Write would only queue the entry).
+  if (lock.owns_lock() && !s.delivering) {
+    Write(type, message);
+    return true;
+  }
+  std::unique_lock secretsLock(s.secretsMutex, std::try_to_lock);
+  LogEntry e{type, secretsLock.owns_lock() ? MaskWith(s.secrets, message) : std::string("(text withheld)"), {},
+             std::chrono::system_clock::now(), std::this_thread::get_id()};
+  const std::string line = FormatLine(e) + "\n";
+  // write(2) takes no lock of the standard streams either.
+  for (size_t done = 0; done < line.size();) {
+    const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return false;
+}
+
 int Log::AddListener(LogListener listener) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
@@ -113,6 +144,7 @@ void Log::AddSecret(std::string_view secret) {
   if (secret.size() < 4) return;
   auto& s = State();
   std::lock_guard lock(s.mutex);
+  std::lock_guard secretsLock(s.secretsMutex);
   if (std::find(s.secrets.begin(), s.secrets.end(), secret) != s.secrets.end()) return;
   s.secrets.emplace_back(secret);
   // Longer secrets first, so one that contains another is masked whole.
@@ -122,6 +154,7 @@ void Log::AddSecret(std::string_view secret) {
 void Log::ClearSecrets() {
   auto& s = State();
   std::lock_guard lock(s.mutex);
+  std::lock_guard secretsLock(s.secretsMutex);
   s.secrets.clear();
 }
 
@@ -188,7 +221,10 @@ void Log::ResetForTests() {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   s.listeners.clear();
-  s.secrets.clear();
+  {
+    std::lock_guard secretsLock(s.secretsMutex);
+    s.secrets.clear();
+  }
   if (s.file.is_open()) s.file.close();
   s.toStderr = true;
   s.stderrMinimum = LogType::Log;

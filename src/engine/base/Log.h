@@ -32,6 +32,11 @@ class Log {
   static void Assert(std::string_view message);
   static void Exception(std::string_view message, std::string_view stackTrace = {});
   static void Write(LogType type, std::string_view message, std::string_view stackTrace = {});
+  // For a process about to end: never waits for the log's lock. When the lock is free this is Write
+  // (true). When another thread holds it, or this thread is inside a delivery (where Write would only
+  // queue the entry), the line goes masked straight to standard error and no sink or listener sees
+  // it (false).
+  static bool WriteUnlocked(LogType type, std::string_view message);
 
   // Listeners are called in one total order across threads. An entry logged from inside a listener
   // is delivered after the current one, never recursively.
