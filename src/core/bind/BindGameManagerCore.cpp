@@ -46,6 +46,7 @@ void RegisterCoreBindings() {
     Bindings::Add("Bundle", &BindBundle);
     Bindings::Add("GameManager.rootFields", &BindGameManagerRoot);
     Bindings::Add("LuaCallVelk.scenes", &BindLuaCallVelkScenes);
+    Bindings::Add("InputFieldScaler2", &BindInputFieldScaler2);
   });
 }
 

@@ -1,5 +1,5 @@
-// The script side of the root layer: GameManager's fields and members, the Helper tweens, and the scene
-// jumps. Added once per run; every open state and every later one gets them.
+// The script side of the root layer: GameManager's fields and members, the Helper tweens, the scene
+// jumps and the growing input field. Added once per run; every open state and every later one gets them.
 #pragma once
 
 namespace bingo {
@@ -11,6 +11,7 @@ void BindGameNetStatu(Bindings& b);
 void BindBundle(Bindings& b);
 void BindGameManagerRoot(Bindings& b);
 void BindLuaCallVelkScenes(Bindings& b);
+void BindInputFieldScaler2(Bindings& b);
 
 void RegisterCoreBindings();
 
