@@ -6,6 +6,7 @@
 #include "hall_ui/GuideCanvasControl.h"
 #include "hall_ui/IronManager.h"
 #include "hall_ui/MidCanvasControl.h"
+#include "hall_ui/PopUpWindowClose.h"
 #include "hall_ui/TopUI.h"
 #include "hall_ui/UISettings.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -25,6 +26,7 @@ void RegisterHallUiTypes() {
   IronManager::Register();
   UISettings::Register();
   EvaluateModelControl::Register();
+  PopUpWindowClose::Register();
   engine::ComponentRegistry::Instance().RegisterEnum<MyAnimationType>({
       {"Move", 0}, {"Bezier", 1}, {"BezierScale", 2}, {"BezierScaleWait", 3}, {"Scale", 4}, {"Alpha", 5},
       {"Fade", 6}, {"MoveAndAlpha", 7}, {"MoveScaleAlpha", 8}, {"TextChange", 9}, {"TextRallChange", 10},

@@ -5,6 +5,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Settings.h"
+#include "sdk/DevelopmentCredential.h"
 #include "sdk/SdkScript.h"
 
 namespace sdk {
@@ -29,7 +30,7 @@ AccessToken IssueToken(const Json& result, const std::vector<std::string>& reque
   AccessToken token;
   token.userId = TextOf(result, "userId", current ? current->userId : "10000001");
   token.permissions = TextList(result, "permissions", current ? current->permissions : requested);
-  token.tokenString = TextOf(result, "token", "stand-in-token-" + token.userId);
+  token.tokenString = TextOf(result, "token", DevelopmentAccessToken(token.userId));
   engine::Log::AddSecret(token.tokenString);
   return token;
 }

@@ -1,5 +1,7 @@
 #include "devserver/ControlLine.h"
 
+#include "devserver/HallControlLine.h"
+
 #include <sstream>
 #include <vector>
 
@@ -51,6 +53,7 @@ std::string Done(bool ok) { return ok ? "ok" : "error: no such connection"; }
 std::string ExecuteControlLine(HallServer& server, std::string_view line) {
   std::vector<std::string> w = Words(line);
   if (w.empty()) return "error: empty line";
+  if (auto answer = ExecuteHallControlLine(server, w, line)) return *answer;
   const std::string& verb = w[0];
   int conn = 0;
   if (verb == "list" && w.size() == 1) {

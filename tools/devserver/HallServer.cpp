@@ -8,7 +8,7 @@
 #include <random>
 
 #include "devserver/AccountRecord.h"
-#include "devserver/UserInfoReply.h"
+#include "devserver/HallRequests.h"
 #include "network/CryptologyHelper.h"
 #include "network/FrameAssembler.h"
 
@@ -20,16 +20,6 @@ using asio::ip::tcp;
 using Bytes = std::vector<uint8_t>;
 
 constexpr auto kPiecePause = std::chrono::milliseconds(3);
-
-// Login texts come from the wire: bounded, and ids limited to the characters device and social ids use.
-bool IsLoginId(const std::string& id) {
-  if (id.empty() || id.size() > 128) return false;
-  for (char c : id) {
-    bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_' || c == '.';
-    if (!ok) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -135,25 +125,23 @@ struct Session : std::enable_shared_from_this<Session> {
       impl.received.push_back(ReceivedFrame{id, pack->mid, std::move(body)});
     }
     impl.changed.notify_all();
+    // Replies held back on purpose: every reply to this request, or (below) one reply of a number.
+    handling = true;
+    dropThisRequest = impl.server.Controls().TakeDrop(pack->mid);
     try {
+      HallRequest request{impl.server, id, pid, [this](const bingo::Package& reply) { Reply(reply); }};
+      if (HandleHallRequest(request, *pack)) {
+        handling = false;
+        return;
+      }
       switch (pack->mid) {
         case static_cast<int32_t>(bingo::PackCommand::SC_Heart):
-          if (impl.answerHeartbeats) Reply(bingo::Package(bingo::PackCommand::SC_Heart));
-          break;
-        case static_cast<int32_t>(bingo::PackCommand::CS_Login):
-          Login(*pack);
+          if (impl.answerHeartbeats) Reply(bingo::Package(bingo::PackCommand::SC_Heart), impl.server.Controls().HeartbeatDelay());
           break;
         case static_cast<int32_t>(bingo::PackCommand::CS_Puzzle):
           WithAccount([&](const Account& a) {
             bingo::Package reply(bingo::PackCommand::SC_Puzzle_Ret);
             WritePuzzleReply(reply, a);
-            Reply(reply);
-          });
-          break;
-        case static_cast<int32_t>(bingo::PackCommand::CS_GetUserInfo):
-          WithAccount([&](const Account& a) {
-            bingo::Package reply(bingo::PackCommand::SC_GetUserInfo_Ret);
-            WriteUserInfoReply(reply, a);
             Reply(reply);
           });
           break;
@@ -179,9 +167,12 @@ struct Session : std::enable_shared_from_this<Session> {
     } catch (const std::exception& e) {
       impl.Log("connection " + std::to_string(id) + ": bad " + bingo::PackCommandText(pack->mid) + ": " + e.what());
     }
+    handling = false;
   }
 
   int64_t pid = 0;
+  bool handling = false;
+  bool dropThisRequest = false;
 
   template <typename F>
   void WithAccount(F fn) {
@@ -198,39 +189,14 @@ struct Session : std::enable_shared_from_this<Session> {
     Reply(reply);
   }
 
-  void Login(bingo::Package& pack) {
-    int32_t kind = pack.ReadInt();
-    std::string id, name;
-    if (kind == 1) {
-      id = pack.ReadString();
-      name = pack.ReadString();
-    } else {
-      id = pack.ReadString();
-    }
-    std::string platform = pack.ReadString();
-    if ((kind != 0 && kind != 1) || !IsLoginId(id) || name.size() > 64) {
-      impl.Log("connection " + std::to_string(this->id) + ": login refused (malformed id)");
-      Error("invalid account");
+  void Reply(const bingo::Package& pack, int64_t extraDelayMs = 0) {
+    if (handling && (dropThisRequest || impl.server.Controls().TakeDrop(pack.mid))) {
+      impl.Log("connection " + std::to_string(id) + ": " + bingo::PackCommandText(pack.mid) + " held back");
       return;
     }
-    bool created = false;
-    auto account = impl.server.Accounts().FindOrCreate(kind, id, name, &created);
-    if (!account) {
-      Error("account store unavailable");
-      return;
-    }
-    pid = account->pid;
-    impl.Log("connection " + std::to_string(this->id) + ": login " + (kind == 1 ? "social" : "guest") + " pid " +
-             std::to_string(pid) + (created ? " (new)" : ""));
-    bingo::Package reply(bingo::PackCommand::SC_Login_Ret);
-    WriteAccountRecord(reply, *account, "127.0.0.1", impl.server.Port());
-    Reply(reply);
-  }
-
-  void Reply(const bingo::Package& pack) {
     Bytes frame = pack.GetBuffer();
     bingo::CryptologyHelper::Scramble(frame, impl.Key());
-    int64_t delay = impl.replyDelayMs;
+    int64_t delay = impl.replyDelayMs + extraDelayMs;
     if (delay <= 0) {
       Enqueue(std::move(frame));
       return;
@@ -341,7 +307,9 @@ void HallServer::Impl::Accept() {
 }
 
 HallServer::HallServer(HallOptions options)
-    : options_(std::move(options)), accounts_(options_.accountsPath), impl_(std::make_unique<Impl>(*this)) {}
+    : options_(std::move(options)), accounts_(options_.accountsPath), impl_(std::make_unique<Impl>(*this)) {
+  controls_.SetAllowTestEdit(options_.allowTestEdit);
+}
 
 HallServer::~HallServer() { Stop(); }
 

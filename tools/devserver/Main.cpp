@@ -1,4 +1,4 @@
-// bingo-devserver [--settings FILE] [--hall-port N] [--accounts FILE] [--control-port N]
+// bingo-devserver [--settings FILE] [--hall-port N] [--accounts FILE] [--control-port N] [--allow-test-edit]
 // Prints "hall 127.0.0.1:PORT" first (then "control 127.0.0.1:PORT" when asked for), takes control
 // lines on standard input and the control port, and runs until SIGINT or SIGTERM.
 #include <asio.hpp>
@@ -19,7 +19,9 @@ namespace {
 using asio::ip::tcp;
 
 void Usage() {
-  std::fprintf(stderr, "usage: bingo-devserver [--settings FILE] [--hall-port N] [--accounts FILE] [--control-port N]\n");
+  std::fprintf(stderr,
+               "usage: bingo-devserver [--settings FILE] [--hall-port N] [--accounts FILE] [--control-port N]"
+               " [--allow-test-edit]\n");
 }
 
 bool Port(const char* text, int* out) {
@@ -76,10 +78,13 @@ void ReadStdin(asio::posix::stream_descriptor& in, asio::streambuf& buffer, devs
 int main(int argc, char** argv) {
   std::string settingsPath, accountsPath;
   int hallPort = -1, controlPort = -1;
+  bool allowTestEdit = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
-    if (arg == "--settings" && hasValue) {
+    if (arg == "--allow-test-edit") {
+      allowTestEdit = true;
+    } else if (arg == "--settings" && hasValue) {
       settingsPath = argv[++i];
     } else if (arg == "--accounts" && hasValue) {
       accountsPath = argv[++i];
@@ -107,6 +112,7 @@ int main(int argc, char** argv) {
   options.port = static_cast<uint16_t>(hallPort >= 0 ? hallPort : settings.hallPort);
   options.packetKey = static_cast<uint8_t>(settings.packetKey & 0xFF);
   options.accountsPath = accountsPath;
+  options.allowTestEdit = allowTestEdit;
   options.log = [](const std::string& line) { std::fprintf(stderr, "[hall] %s\n", line.c_str()); };
   // The handlers are in place before the port line goes out: a caller that stops us as soon as it has
   // read the line must get the clean exit, not the default action of the signal.
