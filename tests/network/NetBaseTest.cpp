@@ -78,6 +78,8 @@ class Connection : public ::testing::Test {
     lobby->ConnectServer("127.0.0.1", server->Port());
     ASSERT_TRUE(PumpUntil([&] { return CountOf(1000) == 1; })) << "the open event arrives";
     ASSERT_TRUE(server->WaitForConnections(1, 2s));
+    // The hall upkeep's heartbeats would mix with the messages these cases count.
+    NetLobby::hallNetHasOpen = false;
     seen.clear();
   }
   static std::vector<uint8_t> ErrorFrame(const std::string& text) {
