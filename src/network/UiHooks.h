@@ -46,7 +46,8 @@ struct UiHookSet {
   std::function<void(const std::string&)> ShowMessage;
   std::function<void()> HideDisconnect;
 
-  // Scene jumps of the script interface: back to the hall, and the ready room.
+  // Scene jumps of the script interface (root layer): the disconnect dialog's quit goes to the hall,
+  // the reconnection dialog's button to the ready room.
   std::function<void()> LoadHallScene;
   std::function<void()> LoadReadyScene;
 
@@ -66,11 +67,6 @@ struct UiHookSet {
   // The account log-out (kind 0: social account, 1: Apple ID), filled by the code that owns it; the
   // settings window calls it.
   std::function<void(int32_t kind)> AccountLogOut;
-
-  // The script API's scene jumps (root layer): the disconnect dialog's quit goes to the hall, the
-  // reconnection dialog's button to the ready room.
-  std::function<void()> LoadHallScene;
-  std::function<void()> LoadReadyScene;
 
   // The root object's scene object; GameManager sets it.
   engine::Ref<engine::SceneObject> rootObject;
@@ -108,8 +104,6 @@ class UiHooks {
   static void ShowDailyProgressWithDownAnimation();
   static void ShowUIadvertising();
   static void AccountLogOut(int32_t kind);
-  static void LoadHallScene();
-  static void LoadReadyScene();
 
   static engine::Ref<engine::SceneObject> RootObject();
 };
