@@ -6,6 +6,16 @@
 #include <mutex>
 #include <vector>
 
+// The thread checker cannot follow the resolver's own helper threads (it crashes in them): its
+// builds resolve in place, blocking the caller, and everything else stays as it is.
+#if defined(__SANITIZE_THREAD__)
+#define BINGO_RESOLVE_IN_PLACE 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define BINGO_RESOLVE_IN_PLACE 1
+#endif
+#endif
+
 namespace bingo {
 
 namespace {
@@ -64,8 +74,13 @@ class SystemLookup : public HostLookup {
     request_->hints.ai_socktype = SOCK_STREAM;
     request_->cb.ar_name = request_->host.c_str();
     request_->cb.ar_request = &request_->hints;
+#ifdef BINGO_RESOLVE_IN_PLACE
+    startError_ = ::getaddrinfo(request_->host.c_str(), nullptr, &request_->hints, &request_->cb.ar_result);
+    if (startError_ == 0) Finish(0);
+#else
     gaicb* list[1] = {&request_->cb};
     startError_ = ::getaddrinfo_a(GAI_NOWAIT, list, 1, nullptr);
+#endif
   }
 
   ~SystemLookup() override {
@@ -86,24 +101,29 @@ class SystemLookup : public HostLookup {
     if (done_) return Report(address, error);
     int rc = ::gai_error(&request_->cb);
     if (rc == EAI_INPROGRESS) return State::Pending;
-    done_ = true;
-    result_ = State::Failed;
-    if (rc != 0) {
-      error_ = "cannot resolve \"" + request_->host + "\": " + ::gai_strerror(rc);
-    } else {
-      error_ = "cannot resolve \"" + request_->host + "\": no IPv4 address";
-      for (addrinfo* a = request_->cb.ar_result; a; a = a->ai_next) {
-        if (a->ai_family != AF_INET || !a->ai_addr) continue;
-        address_ = reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr;
-        result_ = State::Done;
-        break;
-      }
-      Release(*request_);
-    }
+    Finish(rc);
     return Report(address, error);
   }
 
  private:
+  void Finish(int rc) {
+    done_ = true;
+    result_ = State::Failed;
+    if (rc != 0) {
+      error_ = "cannot resolve \"" + request_->host + "\": " + ::gai_strerror(rc);
+      return;
+    }
+    error_ = "cannot resolve \"" + request_->host + "\": no IPv4 address";
+    for (addrinfo* a = request_->cb.ar_result; a; a = a->ai_next) {
+      if (a->ai_family != AF_INET || !a->ai_addr) continue;
+      address_ = reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr;
+      result_ = State::Done;
+      break;
+    }
+    ::freeaddrinfo(request_->cb.ar_result);
+    request_->cb.ar_result = nullptr;
+  }
+
   State Report(in_addr* address, std::string* error) const {
     if (result_ == State::Done) *address = address_;
     else *error = error_;

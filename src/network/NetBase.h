@@ -66,7 +66,8 @@ class NetBase : public engine::Behaviour {
   std::string host;
   int32_t port = 0;
   std::atomic<bool> bConnect{false};
-  bingo::NetType NetType = bingo::NetType::HallNet;
+  // Set by the subclass when it starts, which can be after the receive thread has begun to connect.
+  std::atomic<bingo::NetType> NetType{bingo::NetType::HallNet};
   std::atomic<int64_t> lStop{0};
 
  private:

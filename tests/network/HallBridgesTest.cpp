@@ -253,9 +253,9 @@ TEST_F(HallBridges, LogOutDeletesTheFiveIdentityKeysAndForgetsTheAccount) {
   for (LogOutKind kind : {LogOutKind::Social, LogOutKind::AppleId}) {
     SCOPED_TRACE(static_cast<int>(kind));
     if (!server) ConnectAndOpen();
+    // Requests go out once the client has its open event, not when the server has accepted.
     if (server->Connections().empty()) {
-      lobby->ConnectServer("127.0.0.1", server->Port());
-      ASSERT_TRUE(server->WaitForConnections(1, 2s));
+      ASSERT_NO_FATAL_FAILURE(Reopen());
     }
     ASSERT_NO_FATAL_FAILURE(LogIn("logout-device"));
     sdk::CallRecord::Clear();
