@@ -39,6 +39,7 @@ struct HallServer::Impl {
   std::atomic<bool> answerHeartbeats{true};
   std::atomic<int64_t> replyDelayMs{0};
   std::atomic<SplitMode> split{SplitMode::Whole};
+  bool readPaused = false;  // server thread only
   std::mt19937 rng;
 
   uint8_t Key() const { return server.options_.packetKey; }
@@ -89,10 +90,17 @@ struct Session : std::enable_shared_from_this<Session> {
   bool writing = false;
   bool closeAfterWrites = false;
   bool closed = false;
+  bool parked = false;  // a read waits for the server to read again
 
   void Begin() { Read(); }
 
   void Read() {
+    if (closed) return;
+    if (impl.readPaused) {
+      parked = true;
+      return;
+    }
+    parked = false;
     auto self = shared_from_this();
     auto room = assembler.FreeSpace();
     socket.async_read_some(asio::buffer(room.data(), room.size()), [self](std::error_code ec, size_t n) {
@@ -418,6 +426,22 @@ bool HallServer::ResetConnection(int connection) {
     if (!s) return false;
     s->Close(true);
     return true;
+  });
+}
+
+void HallServer::SetReadPaused(bool paused) {
+  impl_->Do([&] {
+    impl_->readPaused = paused;
+    if (paused) return 0;
+    std::vector<std::shared_ptr<Session>> all;
+    {
+      std::lock_guard<std::mutex> lock(impl_->mutex);
+      for (auto& [id, s] : impl_->sessions) all.push_back(s);
+    }
+    for (auto& s : all) {
+      if (s->parked) s->Read();
+    }
+    return 0;
   });
 }
 

@@ -65,6 +65,9 @@ class HallServer {
   // Closes with a reset (RST) instead of an orderly end.
   bool ResetConnection(int connection);
   void SetAnswerHeartbeats(bool on);
+  // Paused, the server stops taking bytes from every connection (a peer that stopped reading);
+  // resumed, it takes them again, the ones buffered meanwhile first.
+  void SetReadPaused(bool paused);
   void SetReplyDelay(std::chrono::milliseconds delay);
   void SetSplitMode(SplitMode mode);
   // Refusing closes the listening socket (connects are refused); accepting reopens it on the same port.
