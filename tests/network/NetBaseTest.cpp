@@ -349,8 +349,12 @@ TEST_F(Connection, RepeatedConnectLeavesOneSessionOnTheServer) {
   const int current = server->Connections()[0];
   lobby->SendPacket(testsupport::GuestLogin("device-repeated-connect"));
   ASSERT_TRUE(PumpUntil([&] { return CountOf(101) == 1; }));
-  ASSERT_EQ(server->Received().size(), 1u);
-  EXPECT_EQ(server->Received()[0].connection, current) << "the request went out on the new session";
+  // The hall connection's own upkeep (heartbeats, its re-login on a later open) may send too: every
+  // frame the server received went out on the new session.
+  const auto received = server->Received();
+  ASSERT_GE(server->CountReceived(static_cast<int32_t>(PackCommand::CS_Login)), 1u);
+  for (const auto& frame : received)
+    EXPECT_EQ(frame.connection, current) << "command " << frame.command << " went out on the old session";
   EXPECT_EQ(server->Connections(), (std::vector<int>{current}));
 }
 

@@ -1,3 +1,7 @@
+// g++ 12 at -O2 reports a false -Wrestrict overlap for the many short string assignments inlined
+// into the field table below (a known compiler fault); the table is plain assignments.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
