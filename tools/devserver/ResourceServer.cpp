@@ -257,6 +257,13 @@ ResourceServer::ResourceServer(ResourceOptions options) : options_(std::move(opt
 ResourceServer::~ResourceServer() { Stop(); }
 
 bool ResourceServer::Start(std::string* error) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) {
+      if (error) *error = "resource server: stopped; make a new one";
+      return false;
+    }
+  }
   if (server_) return true;
   server_ = std::make_unique<httplib::Server>();
   // One request per connection: an idle kept-alive connection would hold a worker, and Stop, for the

@@ -79,6 +79,7 @@ class ResourceServer {
   ResourceServer(const ResourceServer&) = delete;
   ResourceServer& operator=(const ResourceServer&) = delete;
 
+  // Once only: a stopped server does not start again.
   bool Start(std::string* error = nullptr);
   // Slow answers in progress end at once.
   void Stop();
