@@ -31,7 +31,8 @@ struct ResourceOptions {
   std::filesystem::path webRoot;  // need not exist yet: paths answer 404 until it does
   std::string socialPath;         // URL path of the profile pictures without the leading "/"; empty: none
   double timeScale = 1.0;         // the slow mode's waits are divided by it
-  std::function<void(const std::string&)> log;  // one line per request; none when empty
+  // One line per request, called on the server's threads (several at once); none when empty.
+  std::function<void(const std::string&)> log;
 };
 
 enum class FaultMode {
