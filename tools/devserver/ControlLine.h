@@ -9,6 +9,8 @@
 //   heartbeat-delay MS         heartbeat replies wait that much longer
 //   drop CMD N                 no reply to the next N requests of CMD (or N replies of that number)
 //   dailytask CONN VALUE TASK  push 158 | challenge CONN VALUE  push 146 | error CONN TEXT  push 400
+// and for the resource server (ResourceControlLine.h):
+//   res fault PATTERN MODE [ARG] [times N] | res clear [PATTERN] | res requests [PATTERN]
 // CONN is a connection number, or "last" (the newest). Every line gets one answer line.
 #pragma once
 
@@ -16,9 +18,10 @@
 #include <string_view>
 
 #include "devserver/HallServer.h"
+#include "devserver/ResourceServer.h"
 
 namespace devserver {
 
-std::string ExecuteControlLine(HallServer& server, std::string_view line);
+std::string ExecuteControlLine(HallServer& server, std::string_view line, ResourceServer* resources = nullptr);
 
 }  // namespace devserver

@@ -3,6 +3,7 @@
 #include <asio.hpp>
 
 #include <atomic>
+#include <cmath>
 #include <deque>
 #include <future>
 #include <random>
@@ -43,6 +44,11 @@ struct HallServer::Impl {
   std::mt19937 rng;
 
   uint8_t Key() const { return server.options_.packetKey; }
+  // Delays set in milliseconds of game time, in real time under the time factor.
+  std::chrono::microseconds Scaled(int64_t ms) const {
+    double scale = server.options_.timeScale > 0 ? server.options_.timeScale : 1.0;
+    return std::chrono::microseconds(std::llround(static_cast<double>(ms) * 1000.0 / scale));
+  }
 
   void Log(const std::string& line) {
     if (server.options_.log) server.options_.log(line);
@@ -204,12 +210,12 @@ struct Session : std::enable_shared_from_this<Session> {
     }
     Bytes frame = pack.GetBuffer();
     bingo::CryptologyHelper::Scramble(frame, impl.Key());
-    int64_t delay = impl.replyDelayMs + extraDelayMs;
-    if (delay <= 0) {
+    auto delay = impl.Scaled(impl.replyDelayMs + extraDelayMs);
+    if (delay.count() <= 0) {
       Enqueue(std::move(frame));
       return;
     }
-    auto timer = std::make_shared<asio::steady_timer>(impl.io, std::chrono::milliseconds(delay));
+    auto timer = std::make_shared<asio::steady_timer>(impl.io, delay);
     auto self = shared_from_this();
     timer->async_wait([self, timer, frame = std::move(frame)](std::error_code) mutable { self->Enqueue(std::move(frame)); });
   }

@@ -27,6 +27,7 @@ struct HallOptions {
   uint8_t packetKey = 0;       // the frame scrambling byte shared with the client
   std::string accountsPath;    // empty: accounts in memory
   bool allowTestEdit = false;  // request 5 is answered only when test edits are allowed
+  double timeScale = 1.0;      // the reply delay and the heartbeat replies' delay are divided by it
   std::function<void(const std::string&)> log;  // server log lines; none when empty
 };
 
