@@ -21,7 +21,9 @@ namespace engine {
 class AudioClip;
 class AudioSource;
 class Bundle;
+class SceneObject;
 class Text;
+class Texture;
 }  // namespace engine
 
 namespace bingo {
@@ -92,6 +94,18 @@ class GameManager : public engine::Behaviour, public GameManagerStatics {
   void rank_num_rollWithMainSeq(engine::Sequence mScoreSequence, int32_t original, int32_t info,
                                 engine::Text* text, const std::string& head);
   void ImageGrey(engine::SceneObject* imageGo, bool isGrey);
+
+  // ---- Social login, token refresh and the avatar cache (GameManagerSocial.cpp) ----
+  // Every SDK answer and web answer holds the root object weakly and does nothing once it is gone.
+
+  // The avatar of a social id, from "<id>.png" in the persistent folder or else downloaded and saved
+  // there; the picture goes to Player::UserFBIconSp and, while it lives, to userIconObj's image. An id
+  // that is not a safe file name is refused.
+  void SetUserFBIcon(const std::string& UserFBId, engine::SceneObject* userIconObj);
+  // The texture as JPEG (default quality) under the persistent folder, written whole or not at all; a
+  // name that leaves the folder, or a failed write, logs a warning and writes nothing.
+  void ImageSaveLocal(const engine::Texture& tex, const std::string& pic_fileName);
+  static std::string GetLocalImagePath(const std::string& pic_fileName);
 
   // The engine-log hook: errors and exceptions become a 372 report to the hall server.
   static void HandleMessage(const std::string& logString, const std::string& logStackTrace, engine::LogType type);

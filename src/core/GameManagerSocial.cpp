@@ -1,0 +1,118 @@
+// The root object's social members: binding the account to a social account from inside the hall,
+// the token refresh of a remembered login, and the avatar cache in the persistent folder.
+#include <memory>
+#include <string>
+
+#include "config/StoragePaths.h"
+#include "core/GameManager.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/Folders.h"
+#include "engine/platform/Web.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/UiImage.h"
+#include "network/Player.h"
+#include "sdk/SocialSdk.h"
+
+namespace bingo {
+
+namespace {
+
+// The whole picture, pivot at its corner; kept for the run and shown while the target lives.
+void ShowIcon(const std::shared_ptr<engine::Texture>& texture, const engine::Ref<engine::SceneObject>& target) {
+  auto sprite = engine::Sprite::Create(texture, engine::Rect{0, 0, static_cast<float>(texture->width),
+                                                             static_cast<float>(texture->height)},
+                                       engine::Vector2{0, 0});
+  if (!sprite) return;
+  engine::Log::Info("SetUserFBIcon sprite: " + std::to_string(texture->width) + "x" + std::to_string(texture->height));
+  Player::UserFBIconSp = sprite;
+  engine::SceneObject* object = target.Get();
+  if (!object || object->IsMarkedForDestroy()) return;
+  if (auto* image = object->Get<engine::Image>()) image->SetSprite(sprite);
+}
+
+std::string TargetName(const engine::Ref<engine::SceneObject>& target) {
+  return target ? target->Path() : std::string("null");
+}
+
+engine::Routine LoadLocalIcon(std::string path, engine::Ref<engine::SceneObject> target) {
+  auto request = engine::Web::Get("file://" + path);
+  co_await request;
+  std::string error;
+  auto texture = engine::TextureFromRequest(*request, &error);
+  if (!texture) {
+    // The file stays as it is: it is never replaced by the cache.
+    engine::Log::Error("SetUserFBIcon: the avatar file " + path + " cannot be read: " + error);
+    co_return;
+  }
+  ShowIcon(texture, target);
+}
+
+engine::Routine DownloadIcon(engine::Ref<GameManager> self, std::string UserFBId,
+                             engine::Ref<engine::SceneObject> target) {
+  std::string url = sdk::SocialNetwork::Instance().ProfilePictureUrl(UserFBId, true);
+  engine::Log::Info("SetUserFBIcon download: " + url + "  UserFBId:" + UserFBId + "  target:" + TargetName(target));
+  auto request = engine::Web::Get(url);
+  co_await request;
+  std::string error;
+  auto texture = engine::TextureFromRequest(*request, &error);
+  if (!texture) {
+    engine::Log::Warning("SetUserFBIcon: the avatar of " + UserFBId + " did not load: " + error);
+    co_return;
+  }
+  if (self) self->ImageSaveLocal(*texture, UserFBId + ".png");
+  ShowIcon(texture, target);
+}
+
+}  // namespace
+
+void GameManager::SetUserFBIcon(const std::string& UserFBId, engine::SceneObject* userIconObj) {
+  // The id becomes a file name and an address segment.
+  if (!engine::IsSafeId(UserFBId)) {
+    engine::Log::Warning("SetUserFBIcon: \"" + UserFBId + "\" is not a safe social id; no avatar");
+    return;
+  }
+  std::string error;
+  auto path = engine::SafeJoin(engine::Folders::Persistent(), UserFBId + ".png", &error);
+  if (!path) {
+    engine::Log::Warning("SetUserFBIcon: no avatar path for " + UserFBId + ": " + error);
+    return;
+  }
+  engine::Log::Info("SetUserFBIcon path: " + path->string());
+  engine::Ref<engine::SceneObject> target(userIconObj);
+  if (engine::IsFile(*path)) {
+    engine::Log::Info("SetUserFBIcon: the avatar file exists");
+    StartRoutine(LoadLocalIcon(path->string(), target));
+  } else {
+    engine::Log::Info("SetUserFBIcon: no avatar file yet");
+    StartRoutine(DownloadIcon(engine::Ref<GameManager>(this), UserFBId, target));
+  }
+}
+
+void GameManager::ImageSaveLocal(const engine::Texture& tex, const std::string& pic_fileName) {
+  std::string error;
+  auto path = engine::SafeJoin(engine::Folders::Persistent(), pic_fileName, &error);
+  if (!path) {
+    engine::Log::Warning("ImageSaveLocal: refused file name \"" + pic_fileName + "\": " + error);
+    return;
+  }
+  std::string jpeg = engine::EncodeTextureJpeg(tex, engine::kDefaultJpegQuality, &error);
+  if (jpeg.empty()) {
+    engine::Log::Warning("ImageSaveLocal: " + pic_fileName + " not encoded: " + error);
+    return;
+  }
+  // Whole or not at all: a half-written avatar would never be replaced.
+  if (!engine::WriteFileAtomic(*path, jpeg, &error)) {
+    engine::Log::Warning("ImageSaveLocal: " + path->string() + " not written: " + error);
+  }
+}
+
+std::string GameManager::GetLocalImagePath(const std::string& pic_fileName) {
+  return StoragePaths::GetPersistentDataPathWithOutFile(pic_fileName);
+}
+
+}  // namespace bingo
