@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/Folders.h"
+#include "engine/platform/Prefs.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "network/NetEventHandler.h"
@@ -16,6 +18,7 @@
 #include "support/DevServerFixture.h"
 #include "support/LogCapture.h"
 #include "support/RealTimeWait.h"
+#include "support/TempDir.h"
 
 namespace bingo {
 namespace {
@@ -33,6 +36,9 @@ struct Seen {
 class Connection : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The hall connection's login reply and re-login write preferences: never into the real folder.
+    savedPersistent_ = engine::Folders::Persistent();
+    engine::Folders::SetPersistent(persistent_.Path());
     engine::Runtime::Reset();
     NetEventHandler::ResetForTests();
     Player::ResetForTests();
@@ -57,7 +63,11 @@ class Connection : public ::testing::Test {
     NetEventHandler::ResetForTests();
     NetLobby::ResetForTests();
     Player::ResetForTests();
+    engine::Prefs::Close();
+    engine::Folders::SetPersistent(savedPersistent_);
   }
+  testsupport::TempDir persistent_{"netbase"};
+  std::filesystem::path savedPersistent_;
 
   size_t CountOf(int32_t command) const {
     size_t n = 0;
@@ -68,6 +78,8 @@ class Connection : public ::testing::Test {
     lobby->ConnectServer("127.0.0.1", server->Port());
     ASSERT_TRUE(PumpUntil([&] { return CountOf(1000) == 1; })) << "the open event arrives";
     ASSERT_TRUE(server->WaitForConnections(1, 2s));
+    // The hall upkeep's heartbeats would mix with the messages these cases count.
+    NetLobby::hallNetHasOpen = false;
     seen.clear();
   }
   static std::vector<uint8_t> ErrorFrame(const std::string& text) {
