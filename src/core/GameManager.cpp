@@ -3,12 +3,14 @@
 #include <mutex>
 
 #include "config/LoadJsonManager.h"
+#include "core/Login.h"
 #include "core/bind/CoreBindings.h"
 #include "engine/media/AnimationPlayer.h"
 #include "engine/media/Audio.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiSystem.h"
+#include "network/AppleLoginBtnControl.h"
 #include "network/InitFireBase.h"
 #include "network/NetLobby.h"
 #include "network/NetToSever.h"
@@ -48,6 +50,8 @@ void GameManager::RegisterLayers() {
     InitFireBase::Register();
     RegisterScriptedComponents();
     RegisterCoreComponents();
+    AppleLoginBtnControl::Register();
+    Login::Register();
     InstallPlayerTableLink();
 
     // Engine types before the classes that derive from them.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/tween/Tween.h"
 #include "network/GameManagerStatics.h"
 #include "scripting/ScriptEnv.h"
+#include "sdk/SocialSdk.h"
 
 namespace engine {
 class AudioClip;
@@ -98,6 +100,18 @@ class GameManager : public engine::Behaviour, public GameManagerStatics {
   // ---- Social login, token refresh and the avatar cache (GameManagerSocial.cpp) ----
   // Every SDK answer and web answer holds the root object weakly and does nothing once it is gone.
 
+  // Run right after the SDK's answer to a successful social login (before the profile answer and the
+  // server's answer to the binding); set by the screen that started the login, cleared by its action.
+  std::function<void()> TouristFaceBookLoginSuccessCallBack;
+
+  // Binds the current account to a social account: login with "public_profile" and "email".
+  void TouristFaceBookLoginClick();
+  void AuthCallback(const sdk::LoginResult& result);
+  // A profile answer with a string "name" sends the binding 152 for "UserFBId" as read now, then
+  // posts 1004 and 1009; any other answer sends nothing.
+  void ProfileCallback(const sdk::GraphResult& result);
+  // Refreshes the remembered token; its profile answer binds the "UserFBId" read when this is called.
+  void RefreshFBAccessToken();
   // The avatar of a social id, from "<id>.png" in the persistent folder or else downloaded and saved
   // there; the picture goes to Player::UserFBIconSp and, while it lives, to userIconObj's image. An id
   // that is not a safe file name is refused.
