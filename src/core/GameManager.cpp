@@ -23,6 +23,7 @@
 #include "scripting/ScriptedComponents.h"
 #include "scripting/bind/EngineHandles.h"
 #include "scripting/bind/HallNetworkBinders.h"
+#include "scripting/bind/SocialBinders.h"
 
 namespace bingo {
 
@@ -57,6 +58,7 @@ void GameManager::RegisterLayers() {
     // Engine types before the classes that derive from them.
     RegisterEngineBindings();
     bind::AddHallNetworkBinders();
+    bind::AddSocialBinders();
     RegisterResourcesBindings();
     Bindings::Add("GameManager.root", &BindGameManager);
     RegisterCoreBindings();
