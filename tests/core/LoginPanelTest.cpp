@@ -275,6 +275,11 @@ TEST_F(LoginPanel, TheDevelopmentListShowsTheSettingsEntries) {
   Login* panel = MakePanel();
   engine::Runtime::RunFrames(2);
   engine::Settings::Current() = saved;
+#if !defined(BINGO_DEV_TOOLS)
+  EXPECT_FALSE(panel->dropDown->Object().ActiveSelf());
+  EXPECT_FALSE(panel->ipInputText->Object().ActiveSelf());
+  GTEST_SKIP() << "built without the development tools: nothing is listed";
+#endif
   ASSERT_TRUE(panel->dropDown->Object().ActiveSelf()) << "the test build has the development tools";
   EXPECT_EQ(panel->dropDown->options, entries);
   EXPECT_EQ(panel->ipInputText->GetText(), "10.0.0.1-Alpha");
