@@ -451,4 +451,28 @@ void Web::Shutdown() {
   state.multi = nullptr;
 }
 
+bool IsAbsoluteUrl(std::string_view text) {
+  if (text.empty() || text.find('\0') != std::string_view::npos) return false;
+  CURLU* url = curl_url();
+  if (!url) return false;
+  const std::string copy(text);
+  bool absolute = false;
+  // Any scheme counts (a store's own scheme too); the parser still wants "scheme://host".
+  if (curl_url_set(url, CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    absolute = curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme && *scheme &&
+               curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host;
+    curl_free(scheme);
+    curl_free(host);
+  }
+  curl_url_cleanup(url);
+  return absolute;
+}
+
+std::optional<AbsoluteUrl> AbsoluteUrl::Parse(std::string_view text) {
+  if (!IsAbsoluteUrl(text)) return std::nullopt;
+  return AbsoluteUrl(std::string(text));
+}
+
 }  // namespace engine
