@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/base/PlayEvents.h"
 #include "engine/base/ValueRules.h"
 #include "network/CryptologyHelper.h"
 #include "network/HostLookup.h"
@@ -180,6 +181,14 @@ void NetBase::UpdatePackage() {
     if (packQueue.empty()) return;
     pack = std::move(packQueue.front());
     packQueue.pop_front();
+  }
+  if (engine::PlayEvents::Active()) {
+    const auto id = static_cast<int32_t>(pack->msgid);
+    const char* name = PackCommandName(id);
+    // Heartbeat replies would drown the play log.
+    if (id != static_cast<int32_t>(PackCommand::SC_Heart))
+      engine::PlayEvents::Post(IsLocalEvent(id) ? "local" : "recv",
+                               name ? std::to_string(id) + " " + name : std::to_string(id));
   }
   try {
     NetEventHandler::DispatchEvent(pack);

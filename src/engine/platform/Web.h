@@ -87,6 +87,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   bool capExceeded_ = false;
   bool writeFailed_ = false;
   bool callbackDue_ = false;
+  int playQuarter_ = -1;  // quarters of the body announced on the play-event channel; -1: not reported
   char curlError_[256] = {};
 };
 
