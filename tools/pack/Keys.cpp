@@ -64,12 +64,14 @@ void SigningKey::KeyDeleter::operator()(void* key) const { EVP_PKEY_free(static_
 std::optional<SigningKey> SigningKey::LoadOrCreate(const fs::path& folder, std::string* error, bool* created) {
   if (created) *created = false;
   std::error_code ec;
+  const bool existed = fs::exists(folder, ec);
   fs::create_directories(folder, ec);
   if (!fs::is_directory(folder, ec)) {
     Fail(error, "key folder " + folder.string() + " cannot be made");
     return std::nullopt;
   }
-  ::chmod(folder.c_str(), 0700);
+  // Only a folder made here is narrowed; a folder the caller named keeps its mode.
+  if (!existed) ::chmod(folder.c_str(), 0700);
   const fs::path privatePath = folder / kPrivateKeyFile;
   const fs::path publicPath = folder / kPublicKeyFile;
   const bool hasPrivate = fs::exists(privatePath, ec);
