@@ -527,6 +527,10 @@ TEST_F(PackCommand, ContentErrorsExitOneWithALineNamingTheFileAndKeepTheOldOutpu
       {"bundle file the index does not name", "bundles/Common/Icon/icon.respak/stray.png", "x",
        "content/bundles/Common/Icon/icon.respak/stray.png: not named"},
       {"file outside a bundle folder", "bundles/Common/loose.json", "{}", "content/bundles/Common/loose.json: not inside a bundle folder"},
+      {"pack file on a table's path", "packs/config/Mod_NextVersion.csv", "Id,PicName\r\n",
+       "content/packs/config/Mod_NextVersion.csv: lands on config/Mod_NextVersion.csv"},
+      {"pack bundle on a start-up bundle's path", "packs/Common/Icon/icon.respak/index.json", Index("icon", Json::array()),
+       "content/packs/Common/Icon/icon.respak/index.json: lands on Common/Icon/icon.respak"},
   };
   for (const auto& c : cases) {
     const fs::path path = dir_ / "content" / c.file;

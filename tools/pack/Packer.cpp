@@ -244,11 +244,16 @@ class VersionBuilder {
         continue;
       }
       std::string why;
+      const std::string manifest = Join(folder, LastSegment(folder));
+      if (!written_.insert(manifest).second || engine::Exists(build_.root / manifest)) {
+        errors_.Add(manifest + ": the manifest of " + folder + " collides with another file");
+        continue;
+      }
       auto written = engine::ManifestWriter::WriteForFolder(build_.root / folder, &why, kFixedStamp);
       if (!written) {
         errors_.Add("manifest of " + folder + ": " + why);
       } else if (HasStartupBundle(folder)) {
-        build_.startupFiles.insert(Join(folder, LastSegment(folder)));
+        build_.startupFiles.insert(manifest);
       }
     }
     PackFiles();
@@ -275,7 +280,18 @@ class VersionBuilder {
     return {};
   }
 
-  void Write(const std::string& relative, std::string_view bytes) {
+  // Every output path has one source: a pack file or bundle that lands on a path the build writes
+  // already (a table, a script, a version file, another bundle, a manifest) would replace it unseen.
+  void Write(const std::string& relative, std::string_view bytes, const fs::path& source = {}) {
+    if (!written_.insert(relative).second || engine::Exists(build_.root / relative)) {
+      if (source.empty()) {
+        errors_.Add(relative + ": two sources write this path of version " + build_.version);
+      } else {
+        errors_.Add(source, "", "lands on " + relative + ", which another source of version " + build_.version +
+                                    " writes");
+      }
+      return;
+    }
     std::string why;
     if (!WriteBytes(build_.root / relative, bytes, &why)) errors_.Add(why);
   }
@@ -415,7 +431,7 @@ class VersionBuilder {
       errors_.Add(folder, "", why);
       return false;
     }
-    Write(path, *bytes);
+    Write(path, *bytes, indexSource->second.path);
     return true;
   }
 
@@ -424,7 +440,7 @@ class VersionBuilder {
       auto bytes = Read(source.path);
       if (!bytes) continue;
       if (LastSegment(name) == kVersionFile) CheckVersionFileOf(name, source.path, *bytes);
-      Write(name, *bytes);
+      Write(name, *bytes, source.path);
     }
   }
 
@@ -545,6 +561,7 @@ class VersionBuilder {
   Errors& errors_;
   VersionBuild build_;
   std::map<std::string, std::string> tableText_;
+  std::set<std::string> written_;
 };
 
 // --- The rest of the output --------------------------------------------------------------------------
