@@ -476,7 +476,9 @@ TEST_F(PackCommand, BadCommandLinesAndSettingsExitTwo) {
       {"--content " + Quote(dir_ / "content") + " --out " + Quote(dir_ / "out") + " --platforms android,beos", "beos"},
       {"--content " + Quote(dir_ / "content") + " --out " + Quote(dir_ / "out") + " --settings " + Quote(dir_ / "bad-settings.json"), "hallPort"},
       {"--content " + Quote(dir_ / "content") + " --out " + Quote(dir_ / "out") + " --settings " + Quote(dir_ / "ftp-settings.json"), "HostUrl"},
-      {"--content " + Quote(dir_ / "content") + " --out " + Quote(dir_ / "content/resources"), "not a packer output"},
+      {"--content " + Quote(dir_ / "content") + " --out " + Quote(dir_ / "content/resources"), "overlap"},
+      {"--content " + Quote(dir_ / "content") + " --out " + Quote(dir_.Path()), "overlap"},
+      {"--content " + Quote(dir_ / "content") + " --out " + Quote(dir_ / "bad-settings.json"), "not a packer output"},
   };
   for (const auto& [arguments, expected] : cases) {
     ToolRun run = RunTool(arguments);

@@ -680,10 +680,10 @@ PackResult Pack(const PackOptions& options) {
   const fs::path content = fs::absolute(options.content).lexically_normal();
   const fs::path out = fs::absolute(options.out).lexically_normal();
   if (!fs::is_directory(content)) return Fail(kBadUsage, {"content folder " + content.string() + " does not exist"});
+  if ((out.string() + "/").starts_with(content.string() + "/") || (content.string() + "/").starts_with(out.string() + "/"))
+    return Fail(kBadUsage, {"output folder " + out.string() + " and content folder overlap"});
   if (out.filename().empty() || !MayReplace(out))
     return Fail(kBadUsage, {"output folder " + out.string() + " exists and is not a packer output"});
-  if (out == content || (out.string() + "/").starts_with(content.string() + "/"))
-    return Fail(kBadUsage, {"output folder " + out.string() + " lies inside the content folder"});
 
   Settings settings;
   if (options.settings) {
