@@ -633,7 +633,8 @@ std::optional<PackDescription> ReadPackJson(const fs::path& path, Errors& errors
     return std::nullopt;
   }
   PackDescription description;
-  if (json.value("format", 0) != 1) errors.Add(path, "format", "must be 1");
+  if (!json.contains("format") || !json["format"].is_number_integer() || json["format"].get<int>() != 1)
+    errors.Add(path, "format", "must be 1");
   for (auto [key, target] : {std::pair{"shippedVersion", &description.shipped}, std::pair{"serverVersion", &description.server}}) {
     if (!json.contains(key) || !json[key].is_string() || !IsVersionText(json[key].get<std::string>())) {
       errors.Add(path, key, "must be a version text of two to four dotted integers");
