@@ -515,7 +515,8 @@ const std::string& EmptyArchive() {
   return bytes;
 }
 
-bool AddEntries(zip_t* archive, int level, const std::vector<ZipWriter::Entry>& entries, std::string* error) {
+bool AddEntries(zip_t* archive, int level, std::optional<std::time_t> stamp,
+                const std::vector<ZipWriter::Entry>& entries, std::string* error) {
   for (const auto& entry : entries) {
     zip_source_t* source = entry.bytes ? zip_source_buffer(archive, entry.bytes->data(), entry.bytes->size(), 0)
                                        : zip_source_file(archive, entry.source.c_str(), 0, -1);
@@ -528,6 +529,8 @@ bool AddEntries(zip_t* archive, int level, const std::vector<ZipWriter::Entry>& 
     zip_int32_t method = level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
     if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), method,
                                  static_cast<zip_uint32_t>(level)) != 0)
+      return Fail(error, "entry \"" + entry.name + "\": " + zip_strerror(archive));
+    if (stamp && zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), *stamp, 0) != 0)
       return Fail(error, "entry \"" + entry.name + "\": " + zip_strerror(archive));
   }
   return true;
@@ -566,7 +569,7 @@ bool ZipWriter::Save(const fs::path& archive, std::string* error) const {
   // libzip writes to a temporary file beside the archive and renames it on close.
   zip_t* za = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   if (!za) return Fail(error, archive.string() + ": " + ErrorText(code));
-  if (!AddEntries(za, level_, entries_, error)) {
+  if (!AddEntries(za, level_, stamp_, entries_, error)) {
     zip_discard(za);
     return false;
   }
@@ -592,7 +595,7 @@ std::optional<std::string> ZipWriter::ToBytes(std::string* error) const {
   }
   zip_error_fini(&zerror);
   zip_source_keep(buffer);  // the written archive stays in the buffer after close
-  if (!AddEntries(za, level_, entries_, error)) {
+  if (!AddEntries(za, level_, stamp_, entries_, error)) {
     zip_discard(za);
     zip_source_free(buffer);
     return std::nullopt;

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -106,6 +107,10 @@ class ZipWriter {
   // Deflate level 1 to 9; 0 stores entries uncompressed.
   explicit ZipWriter(int level = 6);
 
+  // Every entry gets this modification time instead of the file's or the current one, so that the
+  // same entries give the same archive bytes.
+  void SetTimeStamp(std::time_t stamp) { stamp_ = stamp; }
+
   void Add(std::string name, std::string bytes);
   void AddFile(std::string name, std::filesystem::path source);
   // Every file below the folder (sorted by name, folders recursed, links skipped), named by its path
@@ -127,6 +132,7 @@ class ZipWriter {
 
  private:
   int level_;
+  std::optional<std::time_t> stamp_;
   std::vector<Entry> entries_;
 };
 

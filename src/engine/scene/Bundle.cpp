@@ -847,6 +847,7 @@ std::optional<std::string> BundleWriter::ToBytes(std::string* error) const {
     }
   }
   ZipWriter zip;
+  if (stamp_) zip.SetTimeStamp(*stamp_);
   zip.Add(std::string(kBundleIndexFile), std::move(text));
   for (const auto& [file, bytes] : files_) zip.Add(file, bytes);
   return zip.ToBytes(error);
@@ -900,7 +901,9 @@ bool ManifestWriter::AddFolder(const std::filesystem::path& folder, std::string*
 }
 
 std::optional<std::string> ManifestWriter::ToBytes(std::string manifestBundleName, std::string* error) const {
-  return BundleWriter(std::move(manifestBundleName)).AddManifest(manifest_).ToBytes(error);
+  BundleWriter writer(std::move(manifestBundleName));
+  if (stamp_) writer.SetTimeStamp(*stamp_);
+  return writer.AddManifest(manifest_).ToBytes(error);
 }
 
 bool ManifestWriter::Write(const std::filesystem::path& path, std::string* error) const {
@@ -909,7 +912,8 @@ bool ManifestWriter::Write(const std::filesystem::path& path, std::string* error
 }
 
 std::optional<std::filesystem::path> ManifestWriter::WriteForFolder(const std::filesystem::path& folder,
-                                                                    std::string* error) {
+                                                                    std::string* error,
+                                                                    std::optional<std::time_t> stamp) {
   std::filesystem::path normal = folder.lexically_normal();
   if (normal.filename().empty()) normal = normal.parent_path();
   if (normal.filename().empty()) {
@@ -917,6 +921,7 @@ std::optional<std::filesystem::path> ManifestWriter::WriteForFolder(const std::f
     return std::nullopt;
   }
   ManifestWriter writer;
+  if (stamp) writer.SetTimeStamp(*stamp);
   if (!writer.AddFolder(normal, error)) return std::nullopt;
   std::filesystem::path target = normal / normal.filename();
   if (!writer.Write(target, error)) return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -209,6 +210,11 @@ class BundleWriter {
   BundleWriter& AddAnimation(std::string name, const nlohmann::json& controller);
   BundleWriter& AddFont(std::string name, std::string description);
   BundleWriter& AddManifest(const BundleManifest& manifest);
+  // A fixed modification time for every entry (see ZipWriter::SetTimeStamp).
+  BundleWriter& SetTimeStamp(std::time_t stamp) {
+    stamp_ = stamp;
+    return *this;
+  }
 
   // Refuses an index that would not open (unsafe names, duplicates, missing files).
   std::optional<std::string> ToBytes(std::string* error = nullptr) const;
@@ -218,6 +224,7 @@ class BundleWriter {
  private:
   AssetIndex index_;
   std::map<std::string, std::string, std::less<>> files_;
+  std::optional<std::time_t> stamp_;
 };
 
 // Writes the manifest bundle of a folder of bundles: a bundle named after the folder, in a file named
@@ -226,6 +233,7 @@ class ManifestWriter {
  public:
   void Add(std::string bundle, std::vector<std::string> dependencies, std::string digest);
   const BundleManifest& Manifest() const { return manifest_; }
+  void SetTimeStamp(std::time_t stamp) { stamp_ = stamp; }
 
   // Every ".respak" file below the folder, named by its path relative to the folder, with the
   // dependencies from its index and the SHA-256 of its bytes. A bundle that does not open fails it.
@@ -236,10 +244,12 @@ class ManifestWriter {
 
   // AddFolder, then Write to folder/<folder name>. Returns the written path, or nullopt.
   static std::optional<std::filesystem::path> WriteForFolder(const std::filesystem::path& folder,
-                                                             std::string* error = nullptr);
+                                                             std::string* error = nullptr,
+                                                             std::optional<std::time_t> stamp = std::nullopt);
 
  private:
   BundleManifest manifest_;
+  std::optional<std::time_t> stamp_;
 };
 
 }  // namespace engine

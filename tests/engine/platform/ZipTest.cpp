@@ -195,6 +195,27 @@ TEST(ZipWriterAndReader, FolderAndEmptyArchives) {
   EXPECT_FALSE(engine::ZipReader::OpenFile(dir / "missing.zip", &error));
 }
 
+TEST(ZipWriterAndReader, AFixedTimeStampStandsOnEveryEntryWhateverTheSource) {
+  testsupport::TempDir dir;
+  Put(dir / "file.txt", "from a file");
+  const std::time_t stamp = 1577836800;  // even seconds: the archive's time field keeps two-second steps
+  fs::last_write_time(dir / "file.txt", fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+  engine::ZipWriter writer;
+  writer.SetTimeStamp(stamp);
+  writer.Add("memory.txt", "from memory");
+  writer.AddFile("file.txt", dir / "file.txt");
+  ASSERT_TRUE(writer.Save(dir / "stamped.zip"));
+  int code = 0;
+  zip_t* archive = zip_open((dir / "stamped.zip").c_str(), ZIP_RDONLY, &code);
+  ASSERT_NE(archive, nullptr);
+  for (zip_uint64_t i = 0; i < 2; ++i) {
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat_index(archive, i, 0, &st), 0);
+    EXPECT_EQ(st.mtime, stamp) << st.name;
+  }
+  zip_discard(archive);
+}
+
 class ZipExtract : public ::testing::Test {
  protected:
   void SetUp() override {
