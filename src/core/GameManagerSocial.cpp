@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "config/StoragePaths.h"
 #include "core/GameManager.h"
 #include "engine/base/Log.h"
@@ -75,22 +73,11 @@ engine::Routine DownloadIcon(engine::Ref<GameManager> self, std::string UserFBId
   ShowIcon(texture, target);
 }
 
-// The profile name of a graph answer: a string member "name" of its JSON text; nothing for an error,
-// an empty text, text that is not JSON or a missing or non-string name.
-std::optional<std::string> ProfileName(const sdk::GraphResult& result) {
-  if (!result.error.empty() || result.rawResult.empty()) return std::nullopt;
-  auto json = nlohmann::json::parse(result.rawResult, nullptr, false);
-  if (!json.is_object()) return std::nullopt;
-  auto name = json.find("name");
-  if (name == json.end() || !name->is_string()) return std::nullopt;
-  return name->get<std::string>();
-}
-
 // A profile answer: the binding 152 for the given id with the profile name, then the refreshes.
 void BindProfile(const sdk::GraphResult& result, const std::string& UserFBId) {
   engine::Log::Info("ProfileCallback: " + sdk::RedactTokens(result.rawResult) +
                     (result.error.empty() ? std::string() : "  error:" + result.error));
-  auto name = ProfileName(result);
+  auto name = sdk::ProfileName(result);
   if (!name) return;
   engine::Log::Info("name:" + *name);
   NetLobby* lobby = NetLobby::Instance.Get();

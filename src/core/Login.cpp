@@ -2,8 +2,6 @@
 
 #include <type_traits>
 
-#include <nlohmann/json.hpp>
-
 #include "core/GameManager.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
@@ -193,12 +191,9 @@ void Login::ProfileCallback(const sdk::GraphResult& result) {
   engine::Log::Info("ProfileCallback: " + sdk::RedactTokens(result.rawResult) +
                     (result.error.empty() ? std::string() : "  error:" + result.error));
   // Nothing is sent for an unusable answer; the busy overlay ends by its own time-out.
-  if (!result.error.empty() || result.rawResult.empty()) return;
-  auto json = nlohmann::json::parse(result.rawResult, nullptr, false);
-  if (!json.is_object()) return;
-  auto name = json.find("name");
-  if (name == json.end() || !name->is_string()) return;
-  std::string text = name->get<std::string>();
+  auto name = sdk::ProfileName(result);
+  if (!name) return;
+  const std::string& text = *name;
   engine::Log::Info("name:" + text);
   if (NetLobby::Instance)
     NetLobby::Instance->SendLoginMessageToServer(engine::Prefs::GetString(PrefsKeys::kUserFBId), text);

@@ -9,6 +9,15 @@
 #include "sdk/SdkScript.h"
 
 namespace sdk {
+
+std::optional<std::string> ProfileName(const GraphResult& result) {
+  if (!result.error.empty() || result.rawResult.empty()) return std::nullopt;
+  auto json = nlohmann::json::parse(result.rawResult, nullptr, false);
+  if (!json.is_object()) return std::nullopt;
+  auto name = json.find("name");
+  if (name == json.end() || !name->is_string()) return std::nullopt;
+  return name->get<std::string>();
+}
 namespace {
 
 using Json = nlohmann::json;

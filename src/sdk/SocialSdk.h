@@ -36,6 +36,10 @@ struct GraphResult {
   std::string rawResult;  // the answer as JSON text
 };
 
+// The profile name of a graph answer: a string member "name" of its JSON text; nothing for an error,
+// an empty text, text that is not JSON or a missing or non-string name.
+std::optional<std::string> ProfileName(const GraphResult& result);
+
 struct ShareResult {
   bool cancelled = false;
   std::string error;

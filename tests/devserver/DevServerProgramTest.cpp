@@ -1,77 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/platform/Settings.h"
 #include "support/DevServerFixture.h"
+#include "support/DevServerProcess.h"
 #include "support/SettingsBuilder.h"
 #include "support/TempDir.h"
 
-extern char** environ;
-
 namespace devserver {
 namespace {
-
-struct Program {
-  pid_t pid = -1;
-  FILE* out = nullptr;
-
-  bool Start(std::vector<std::string> args) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    std::string exe = std::string(BINGO_BINARY_DIR) + "/tools/devserver/bingo-devserver";
-    std::vector<char*> argv{exe.data()};
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    out = fdopen(pipeFds[0], "r");
-    return rc == 0;
-  }
-  std::string Line() {
-    char buf[256] = {};
-    return fgets(buf, sizeof buf, out) ? std::string(buf) : std::string();
-  }
-  int Stop(int signal) {
-    kill(pid, signal);
-    return Wait();
-  }
-  // The exit code, or -1 when the program did not exit by itself (ended by a signal).
-  int Wait() {
-    int status = 0;
-    pid_t r;
-    do {
-      r = waitpid(pid, &status, 0);
-    } while (r < 0 && errno == EINTR);
-    pid = -1;
-    return r > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  ~Program() {
-    if (pid > 0) Stop(SIGKILL);
-    if (out) fclose(out);
-  }
-};
 
 TEST(DevServerProgram, ServesWithTheSettingsKeyAndExitsCleanlyOnSignals) {
   testsupport::TempDir dir;
   auto settings = testsupport::SettingsBuilder(dir.Path()).Set("packetKey", 0x11).Write();
   for (int signal : {SIGTERM, SIGINT}) {
-    Program program;
+    testsupport::DevServerProcess program;
     ASSERT_TRUE(program.Start({"--settings", settings.string(), "--hall-port", "0"}));
     std::string first = program.Line();
     int port = 0;
@@ -96,7 +45,7 @@ TEST(DevServerProgram, ServesWithTheSettingsKeyAndExitsCleanlyOnSignals) {
 TEST(DevServerProgram, StoppedRightAfterThePortLineExitsCleanly) {
   for (int round = 0; round < 10; ++round) {
     for (int signal : {SIGTERM, SIGINT}) {
-      Program program;
+      testsupport::DevServerProcess program;
       ASSERT_TRUE(program.Start({"--hall-port", "0"}));
       ASSERT_EQ(program.Line().rfind("hall 127.0.0.1:", 0), 0u);
       EXPECT_EQ(program.Stop(signal), 0) << "signal " << signal << ", round " << round;
@@ -106,7 +55,7 @@ TEST(DevServerProgram, StoppedRightAfterThePortLineExitsCleanly) {
 
 TEST(DevServerProgram, AllowTestEditOptionAnswersTestEdits) {
   for (bool allow : {false, true}) {
-    Program program;
+    testsupport::DevServerProcess program;
     std::vector<std::string> args{"--hall-port", "0"};
     if (allow) args.push_back("--allow-test-edit");
     ASSERT_TRUE(program.Start(args));
@@ -139,7 +88,7 @@ TEST(DevServerProgram, RefusesBadArgumentsAndSettings) {
       {{"--unknown"}, 2},
   };
   for (const Case& c : cases) {
-    Program program;
+    testsupport::DevServerProcess program;
     ASSERT_TRUE(program.Start(c.args));
     EXPECT_EQ(program.Wait(), c.code) << c.args[0];
   }

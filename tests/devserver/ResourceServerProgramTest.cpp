@@ -3,15 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -21,65 +17,11 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Web.h"
 #include "support/DevServerFixture.h"
+#include "support/DevServerProcess.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace devserver {
 namespace {
-
-struct Child {
-  pid_t pid = -1;
-  FILE* out = nullptr;
-
-  bool Start(std::vector<std::string> args) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string exe = std::string(BINGO_BINARY_DIR) + "/tools/devserver/bingo-devserver";
-    std::vector<char*> argv{exe.data()};
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    out = fdopen(pipeFds[0], "r");
-    return rc == 0;
-  }
-  // The port lines, by their first word, until `count` have come.
-  std::map<std::string, int> PortLines(size_t count) {
-    std::map<std::string, int> ports;
-    char buf[256];
-    while (ports.size() < count && fgets(buf, sizeof buf, out)) {
-      char word[32] = {};
-      int port = 0;
-      if (std::sscanf(buf, "%31s 127.0.0.1:%d", word, &port) == 2) ports[word] = port;
-    }
-    return ports;
-  }
-  int Stop(int signal) {
-    kill(pid, signal);
-    return Wait();
-  }
-  int Wait() {
-    int status = 0;
-    pid_t r;
-    do {
-      r = waitpid(pid, &status, 0);
-    } while (r < 0 && errno == EINTR);
-    pid = -1;
-    return r > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  ~Child() {
-    if (pid > 0) Stop(SIGKILL);
-    if (out) fclose(out);
-  }
-};
 
 // One control line over the control port and its answer line.
 std::string Control(int port, const std::string& line) {
@@ -128,11 +70,11 @@ TEST(ResourceServerProgram, PrintsTheResLineTakesResLinesAndScalesTheSlowMode) {
   // A slow answer of 4 s of game time: 2 s before the answer, 2 s before its second piece.
   ASSERT_TRUE(engine::WriteFileAtomic(dir / "web/bingo/big.bin", std::string(12 * 1024, 'x')));
   for (double scale : {1.0, 100.0}) {
-    Child child;
+    testsupport::DevServerProcess child;
     std::vector<std::string> args{"--hall-port", "0", "--web-root", (dir / "web").string(), "--res-port", "0",
                                   "--control-port", "0"};
     if (scale != 1.0) args.insert(args.end(), {"--time-scale", "100"});
-    ASSERT_TRUE(child.Start(args));
+    ASSERT_TRUE(child.Start(args, true));
     auto ports = child.PortLines(3);
     ASSERT_EQ(ports.size(), 3u);
     ASSERT_TRUE(ports.count("hall") && ports.count("res") && ports.count("control"));
@@ -163,10 +105,10 @@ TEST(ResourceServerProgram, BadTimeScaleOrResPortWithoutWebRootExit2) {
       {"--web-root"},          {"--res-port", "70000", "--web-root", "/tmp"},
   };
   for (const auto& c : cases) {
-    Child child;
+    testsupport::DevServerProcess child;
     std::vector<std::string> args{"--hall-port", "0"};
     args.insert(args.end(), c.begin(), c.end());
-    ASSERT_TRUE(child.Start(args));
+    ASSERT_TRUE(child.Start(args, true));
     std::string joined;
     for (auto& w : c) joined += w + " ";
     EXPECT_EQ(child.Wait(), 2) << joined;
@@ -174,8 +116,8 @@ TEST(ResourceServerProgram, BadTimeScaleOrResPortWithoutWebRootExit2) {
 }
 
 TEST(ResourceServerProgram, WithoutWebRootThereIsNoResLine) {
-  Child child;
-  ASSERT_TRUE(child.Start({"--hall-port", "0", "--control-port", "0"}));
+  testsupport::DevServerProcess child;
+  ASSERT_TRUE(child.Start({"--hall-port", "0", "--control-port", "0"}, true));
   auto ports = child.PortLines(2);
   EXPECT_TRUE(ports.count("hall"));
   EXPECT_TRUE(ports.count("control"));
@@ -186,8 +128,8 @@ TEST(ResourceServerProgram, WithoutWebRootThereIsNoResLine) {
 
 // The hall server's reply delays are game time: at factor 100 a 3 s delay takes 30 ms.
 TEST(HallTimeScale, ReplyAndHeartbeatDelaysAreDividedByTheFactor) {
-  Child child;
-  ASSERT_TRUE(child.Start({"--hall-port", "0", "--control-port", "0", "--time-scale", "100"}));
+  testsupport::DevServerProcess child;
+  ASSERT_TRUE(child.Start({"--hall-port", "0", "--control-port", "0", "--time-scale", "100"}, true));
   auto ports = child.PortLines(2);
   ASSERT_EQ(Control(ports["control"], "delay 3000"), "ok");
   testsupport::RawHallClient client(static_cast<uint16_t>(ports["hall"]));
