@@ -46,6 +46,10 @@ struct NetBase::TcpClient {
     std::lock_guard<std::mutex> lock(mutex);
     return !closed && !gone && fd >= 0;
   }
+  bool Closed() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return closed;
+  }
   void Shutdown() {
     std::lock_guard<std::mutex> lock(mutex);
     closed = true;
@@ -240,6 +244,13 @@ void NetBase::ReceiveLoop() {
         Pause(1);
       } else {
         engine::Log::Info(kConnectFailLine + error);
+        {
+          // The retry gets a client of its own: the failed attempt's socket closes with the old one
+          // once no thread holds it, instead of being overwritten by the next attempt's.
+          std::lock_guard<std::mutex> lock(clientMutex_);
+          if (generation == generation_ && tcp_ == client && !client->Closed()) tcp_ = std::make_shared<TcpClient>();
+        }
+        client.reset();
         Pause(3000);
         Pause(1);
       }

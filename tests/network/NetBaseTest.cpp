@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -236,6 +237,25 @@ TEST_F(Connection, HostsByAddressOrByName) {
       EXPECT_EQ(log.Count(failed), 1) << "one attempt, the next after 3 s";
     }
   }
+}
+
+// A server that refuses for a long time must not cost the client a descriptor per retry.
+TEST_F(Connection, RefusedRetriesKeepNoSocketOpen) {
+  auto openDescriptors = [] {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+  };
+  ASSERT_TRUE(server->SetRefuseConnections(true));
+  testsupport::LogCapture log;
+  const std::string failed(53, '=');
+  const size_t before = openDescriptors();
+  lobby->ConnectServer("127.0.0.1", server->Port());
+  ASSERT_TRUE(WaitReal([&] { return log.Count(failed) >= 2; }, 6000ms)) << "two refused attempts, 3 s apart";
+  std::this_thread::sleep_for(20ms);
+  EXPECT_LE(openDescriptors(), before);
+  ASSERT_TRUE(server->SetRefuseConnections(false));
+  ASSERT_TRUE(PumpUntil([&] { return CountOf(1000) == 1; }, 5000ms)) << "the next retry connects";
 }
 
 TEST_F(Connection, DestoryWhileBlockedInAReadReturnsPromptly) {
