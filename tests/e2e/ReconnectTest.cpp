@@ -320,14 +320,15 @@ TEST_P(ReconnectUnderFaults, ThePlayerTapsReconnectAndKeepsTheAccount) {
   EXPECT_EQ(GameManagerStatics::GameNetStatu, GameNetStatu::NetOk);
 }
 
-// The heartbeat delay holds a reply 5.5 s of virtual time at kSpeed: a reply gap of about 7.5 s,
-// past the bad mark and short of the lost one.
+// The heartbeat delay holds each reply 6 s of virtual time at kSpeed: one reply gap of about 8 s
+// (the interval and the delay), past the bad mark even when the loop runs at half speed, and short
+// of the lost mark unless a reply took 2 s of virtual time more.
 const Row kRows[] = {
     // name, fault, lift, when lifted, disconnects, Apple, login reply dropped
     {"ConnectionClosed", {"close last"}, {}, Lift::None, true, false, false},
     {"ConnectionReset", {"reset last"}, {}, Lift::None, true, false, false},
     {"HeartbeatsStopped", {"heartbeats off"}, {"heartbeats on"}, Lift::BeforeTap, true, false, false},
-    {"HeartbeatRepliesLate", {"heartbeat-delay 1100"}, {"heartbeat-delay 0"}, Lift::None, false, false, false},
+    {"HeartbeatRepliesLate", {"heartbeat-delay 1200"}, {"heartbeat-delay 0"}, Lift::None, false, false, false},
     {"ConnectionsRefusedForAWhile", {"refuse on", "close last"}, {"refuse off"}, Lift::DuringRetries, true, false, false},
     {"AppleSignInConnectionReset", {"reset last"}, {}, Lift::None, true, true, false},
     {"LoginReplyDropped", {"close last"}, {}, Lift::None, true, false, true},
