@@ -43,7 +43,8 @@ void NetLobby::HallNetHasOpen(const std::shared_ptr<Package>&) {
     return;
   }
 
-  // A reconnect: the busy overlay stays until the login reply ends it.
+  // A reconnect: the stale busy timer stops; the overlay stays until the login reply ends it (the
+  // re-login below restarts the timer).
   if (NetToSever::Instance) NetToSever::Instance->startNetToSever = false;
   Player::ResetHeartTime();
   GameManagerStatics::NetHasDisreconnecFromCorvane = false;
@@ -53,15 +54,20 @@ void NetLobby::HallNetHasOpen(const std::shared_ptr<Package>&) {
   }
   engine::Log::Info("HallNetHasOpen " + std::string(49, 'D'));
 
+  bool sent = true;
   if (Player::isFBLogin) {
     std::string userFBId = engine::Prefs::GetString(PrefsKeys::kUserFBId);
-    if (!userFBId.empty()) SendLoginMessageToServer(userFBId, Player::name);
+    sent = !userFBId.empty();
+    if (sent) SendLoginMessageToServer(userFBId, Player::name);
   } else if (HasAppleSignIn() && Player::isAppleIdLogin) {
     // The Apple sign-in again: a guest login here would load another account over the player's.
     SendLoginMessageToServer(AppleSignInUserId(), AppleSignInDisplayName());
   } else {
     SendLoginMessageToServer({}, {});
   }
+  // The re-login waits for its reply like any request: without the timer, a lost reply would leave
+  // the busy overlay that the reconnect showed over the screen for good.
+  if (sent && NetToSever::Instance) NetToSever::Instance->BeginNetToSever();
 }
 
 void NetLobby::Command_Login2(const std::shared_ptr<Package>& pack) {

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"GuestNew", true, false, nullptr, false, false, false, Expect::NewGuest}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(HallOpening, ALaterOpenStopsTheBusyTimerAndResetsTheClockAndTheNetworkState) {
+TEST_F(HallOpening, ALaterOpenRestartsTheBusyTimerAndResetsTheClockAndTheNetworkState) {
   auto* busy = engine::SceneObject::Create("NetToSever")->Add<NetToSever>();
   busy->progressBg = engine::SceneObject::Create("ProgressBg");
   busy->progressBg->SetActive(true);
@@ -160,7 +160,8 @@ TEST_F(HallOpening, ALaterOpenStopsTheBusyTimerAndResetsTheClockAndTheNetworkSta
   engine::Prefs::SetString(PrefsKeys::kAccount, "guest-kept");
   lobby->PushPackage(std::make_shared<Package>(PackCommand::CC_HallNet_Open));
   engine::Runtime::RunFrames(1);
-  EXPECT_FALSE(busy->startNetToSever);
+  EXPECT_TRUE(busy->startNetToSever) << "timing the re-login";
+  EXPECT_LT(busy->netToSeverTime, 0.1f) << "the earlier wait's time is gone";
   EXPECT_TRUE(busy->progressBg->ActiveSelf()) << "the overlay stays until the login reply";
   EXPECT_LT(Player::HeartTime(), 0.1f);
   EXPECT_FALSE(GameManagerStatics::NetHasDisreconnecFromCorvane);
@@ -173,6 +174,38 @@ TEST_F(HallOpening, ALaterOpenStopsTheBusyTimerAndResetsTheClockAndTheNetworkSta
   EXPECT_FALSE(lobby->bDisconnectionWithLogin);
   EXPECT_GE(hooks.Count("HiddenProgressUI"), 1);
   EXPECT_EQ(hooks.Count("HideDisconnect"), 1);
+}
+
+// The busy overlay that a reconnect shows goes by itself when the re-login's reply never comes; an
+// open that sends no login leaves it to the next login reply.
+TEST_F(HallOpening, ALostReLoginReplyLetsTheBusyOverlayHideItself) {
+  auto* busy = engine::SceneObject::Create("NetToSever")->Add<NetToSever>();
+  busy->progressBg = engine::SceneObject::Create("ProgressBg");
+  ASSERT_NO_FATAL_FAILURE(OpenSession());
+  server->DropReplies(static_cast<int32_t>(PackCommand::SC_Login_Ret), 1);
+  struct Case {
+    const char* label;
+    bool isFBLogin;
+    bool hides;
+  };
+  for (Case c : {Case{"guest", false, true}, Case{"social id missing", true, false}}) {
+    SCOPED_TRACE(c.label);
+    Player::isFBLogin = c.isFBLogin;
+    busy->EndNetToSever();
+    busy->progressBg->SetActive(true);  // shown by the reconnect
+    const size_t logins = server->CountReceived(kLogin);
+    lobby->PushPackage(std::make_shared<Package>(PackCommand::CC_HallNet_Open));
+    engine::Runtime::RunFor(NetToSever::kTimeOut - 0.5);
+    if (c.hides) {
+      EXPECT_TRUE(server->WaitForReceived(kLogin, logins + 1, 3s)) << "the re-login went out";
+    } else {
+      std::this_thread::sleep_for(50ms);
+      EXPECT_EQ(server->CountReceived(kLogin), logins);
+    }
+    EXPECT_TRUE(busy->progressBg->ActiveSelf());
+    engine::Runtime::RunFor(1.0);
+    EXPECT_EQ(busy->progressBg->ActiveSelf(), !c.hides);
+  }
 }
 
 TEST_F(HallOpening, ALaterOpenWhileOfflineKeepsTheOfflineState) {

@@ -569,6 +569,7 @@ TEST_F(Connection, HostsByAddressOrByName) {
   }
 }
 
+// A server that refuses for a long time must not cost the client a descriptor per retry.
 TEST_F(Connection, DestoryWhileBlockedInAReadReturnsPromptly) {
   ConnectAndOpen();
   std::this_thread::sleep_for(50ms);  // the thread now sits in its read
