@@ -81,16 +81,7 @@ class PopUpQueueTest : public testsupport::HallUiWorld, public ::testing::WithPa
     if (op.kind != Op::Stop) seen.push_back(OnScreen());
   }
 
-  std::string OnScreen() const {
-    if (!mid->blackBg->ActiveSelf()) return "";
-    std::string names;
-    for (int i = 0; i < mid->blackBg->ChildCount(); ++i) {
-      std::string name = mid->blackBg->Child(i)->Name();
-      if (auto at = name.find("(Clone)"); at != std::string::npos) name.erase(at);
-      names += (names.empty() ? "" : ",") + name;
-    }
-    return names;
-  }
+  std::string OnScreen() const { return WindowsOnScreen(*mid); }
 
   std::vector<std::string> Queue() const {
     std::vector<std::string> out;

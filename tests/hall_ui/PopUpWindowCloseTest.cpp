@@ -82,16 +82,7 @@ class PopUpWindowCloseTest : public testsupport::HallUiWorld {
   }
 
   // The windows under the background, without "(Clone)".
-  std::string OnScreen() const {
-    if (!mid->blackBg->ActiveSelf()) return "";
-    std::string names;
-    for (int i = 0; i < mid->blackBg->ChildCount(); ++i) {
-      std::string name = mid->blackBg->Child(i)->Name();
-      if (auto at = name.find("(Clone)"); at != std::string::npos) name.erase(at);
-      names += (names.empty() ? "" : ",") + name;
-    }
-    return names;
-  }
+  std::string OnScreen() const { return WindowsOnScreen(*mid); }
 
   PopUpWindowClose* Closer(int child = 0) const {
     return mid->blackBg->Child(child)->Get<PopUpWindowClose>();

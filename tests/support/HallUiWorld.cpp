@@ -88,6 +88,17 @@ bingo::MidCanvasControl* HallUiWorld::MakeMidCanvas() {
   return mid;
 }
 
+std::string HallUiWorld::WindowsOnScreen(const bingo::MidCanvasControl& mid) {
+  if (!mid.blackBg->ActiveSelf()) return "";
+  std::string names;
+  for (int i = 0; i < mid.blackBg->ChildCount(); ++i) {
+    std::string name = mid.blackBg->Child(i)->Name();
+    if (auto at = name.find("(Clone)"); at != std::string::npos) name.erase(at);
+    names += (names.empty() ? "" : ",") + name;
+  }
+  return names;
+}
+
 bingo::TopUI* HallUiWorld::MakeTopUI() {
   auto* canvas = MakeCanvas("TopCanvas");
   auto* panel = MakeRect("UIError", canvas, {0, 300}, {600, 80});

@@ -38,6 +38,8 @@ class HallUiWorld : public UiWorld {
 
   // The pop-up layer: "MidCanvas" with an inactive "blackBg" (an image) under it.
   bingo::MidCanvasControl* MakeMidCanvas();
+  // The windows under the pop-up background, comma-separated without "(Clone)"; "" while it is hidden.
+  static std::string WindowsOnScreen(const bingo::MidCanvasControl& mid);
   // The top overlay: toast "UIError/ErrorBg/ErrorText", busy overlay "ProgressBg", and the disconnect
   // panel "Disconnect" (inactive) with "Btn_quit", "Btn_reconn" (a button) and the anchors "MidPos"
   // (-0, -50) and "RightPos" (150, -50).
