@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/ClientSetup.h"
+#include "core/GameUpdate.h"
 #include "engine/platform/Digest.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Folders.h"
@@ -28,7 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kVersion = "bingo-client 0.1.0";
 constexpr int kExitCheckFailed = 1;
 constexpr int kExitUsage = 2;
 
@@ -201,7 +201,7 @@ int ClientMain(int argc, char** argv) {
       return 0;
     }
     if (arg == "--version") {
-      std::printf("%s\n", kVersion);
+      std::printf("bingo-client %s\n", bingo::GameUpdate::ApplicationVersionName().c_str());
       return 0;
     }
     if (arg == "--check") {

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "config/LoadJsonManager.h"
+#include "core/LuaCallVelkScenes.h"
 #include "core/bind/CoreBindings.h"
 #include "engine/media/AnimationPlayer.h"
 #include "engine/media/Audio.h"
@@ -10,12 +11,14 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiSystem.h"
 #include "network/InitFireBase.h"
+#include "network/NetEventHandler.h"
 #include "network/NetLobby.h"
 #include "network/NetToSever.h"
 #include "network/PlayerTableLink.h"
 #include "network/TA.h"
 #include "network/UIDisconnect.h"
 #include "network/UiHooks.h"
+#include "resources/CheckActiveManager.h"
 #include "resources/bind/ResourcesBindings.h"
 #include "scripting/Bindings.h"
 #include "scripting/ScriptedComponents.h"
@@ -47,7 +50,9 @@ void GameManager::RegisterLayers() {
     TA::Register();
     InitFireBase::Register();
     RegisterScriptedComponents();
+    CheckActiveManager::Register();
     RegisterCoreComponents();
+    RegisterRootComponents();
     InstallPlayerTableLink();
 
     // Engine types before the classes that derive from them.
@@ -57,6 +62,11 @@ void GameManager::RegisterLayers() {
     Bindings::Add("GameManager.root", &BindGameManager);
     RegisterCoreBindings();
   });
+  // The hall session's dialogs jump through the hook set; refilled on every call because test
+  // fixtures empty the set between cases.
+  UiHookSet& hooks = UiHooks::Current();
+  hooks.LoadHallScene = [] { LuaCallVelk::LoadHallScene(); };
+  hooks.LoadReadyScene = [] { LuaCallVelk::LoadReadyScene(); };
 }
 
 void GameManager::Init() {
@@ -83,16 +93,44 @@ void GameManager::OnCreate() {
 
 void GameManager::OnStart() {
   if (Instance.Get() != this) return;
+  audio.clear();
+  for (auto* source : Object().GetAll<engine::AudioSource>()) audio.emplace_back(source);
   ApplySoundSwitches();
+  // First handlers of their commands: 135 and 169 read from the cursor as delivered.
+  NetEventHandler::AddNetEvent(PackCommand::SC_GetUserInfo_Ret,
+                               PackageEventHandler::Of(this, "UserInfoFromServer", &GameManager::UserInfoFromServer));
+  NetEventHandler::AddNetEvent(PackCommand::SC_BaseUpdate_Ret,
+                               PackageEventHandler::Of(this, "BaseInfoUpdate", &GameManager::BaseInfoUpdate));
+  NetEventHandler::AddNetEvent(PackCommand::SC_ItemUpdate_Ret,
+                               PackageEventHandler::Of(this, "ItemUpdate", &GameManager::ItemUpdate));
+  NetEventHandler::AddNetEvent(PackCommand::SC_GetLevelUpMessage,
+                               PackageEventHandler::Of(this, "GetLevelUpMessage", &GameManager::GetLevelUpMessage));
+  ApplyServerAddressTable();
+  StartAnalytics();
+  DeleteLocalNextVersionImage(1);
+  StartRoutine(StartPointRoutine());
   InstallUnhandledExceptionHook();
   InstallErrorReporter();
 }
 
 // The environment's tick comes first in the root object's frame.
-void GameManager::OnFrame() { ScriptEnv::Tick(); }
+void GameManager::OnFrame() {
+  ScriptEnv::Tick();
+  if (Instance.Get() != this) return;
+  RespawnActivityUpdater();
+  CountDownHallTimers(static_cast<float>(engine::Time::Delta()));
+}
 
 void GameManager::OnDestroy() {
   if (Instance.Get() != this) return;
+  NetEventHandler::RomoveNetEvent(PackCommand::SC_GetUserInfo_Ret,
+                                  PackageEventHandler::Of(this, "UserInfoFromServer", &GameManager::UserInfoFromServer));
+  NetEventHandler::RomoveNetEvent(PackCommand::SC_BaseUpdate_Ret,
+                                  PackageEventHandler::Of(this, "BaseInfoUpdate", &GameManager::BaseInfoUpdate));
+  NetEventHandler::RomoveNetEvent(PackCommand::SC_ItemUpdate_Ret,
+                                  PackageEventHandler::Of(this, "ItemUpdate", &GameManager::ItemUpdate));
+  NetEventHandler::RomoveNetEvent(PackCommand::SC_GetLevelUpMessage,
+                                  PackageEventHandler::Of(this, "GetLevelUpMessage", &GameManager::GetLevelUpMessage));
   Instance = nullptr;
   ScriptEnv::pushRootObject = {};
   // Another scene object may have been put in the hook since; that one stays.

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,17 +16,24 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/tween/Tween.h"
+#include "config/CsvMgr.h"
 #include "network/GameManagerStatics.h"
+#include "network/Package.h"
+#include "resources/ABName.h"
+#include "scripting/Convert.h"
 #include "scripting/ScriptEnv.h"
 
 namespace engine {
 class AudioClip;
 class AudioSource;
 class Bundle;
+class SceneObject;
 class Text;
 }  // namespace engine
 
 namespace bingo {
+
+struct BigMapModel;
 
 class GameManager : public engine::Behaviour, public GameManagerStatics {
  public:
@@ -42,6 +51,32 @@ class GameManager : public engine::Behaviour, public GameManagerStatics {
   static inline std::map<std::string, ByteArray>& downLuaScriptDict = ScriptEnv::downLuaScriptDict;
   // The guard of Init: true once the script loader has been registered in this run.
   static inline bool& bInit = ScriptEnv::bInit;
+  // Start-up has loaded the tables and the common bundles.
+  static inline bool hasInitGame = false;
+  // The row cache under the root object's name: the same map as CsvMgr::AllCsvDic.
+  static inline auto& AllCsvDic = CsvMgr::AllCsvDic;
+
+  // ---- Round fields of the room and script-visible slots ----
+  int32_t readyCounyDownNum = 0;
+  std::vector<int32_t> ballArr;
+  int32_t gameStatu = 0;
+  int32_t lastBingoNum = 0;
+  int32_t peopleNum = 0;
+  int32_t cardNum = 0;
+  int32_t gameHasStartTime = 0;
+  DateTime clickGameAndGetRoomTime;
+  DateTime RoundSrartWaitTime;
+  DateTime GameStartTime;
+  DateTime TenBallPassTime;
+  DateTime RoundEndTime;
+  std::vector<std::map<std::string, std::string>> userListArr;
+  // Run after a successful social login.
+  std::function<void()> TouristFaceBookLoginSuccessCallBack;
+  // The loaded game-scene bundle.
+  std::shared_ptr<engine::Bundle> GameSceneAB;
+  bool hasPushGameScene = false;
+  bool hasGetDataFor401 = false;
+  bool isTestFriendModel = false;
 
   // Once per run: the component types and script binders of the layers up to this one, the module
   // loader and the digest list.
@@ -57,6 +92,66 @@ class GameManager : public engine::Behaviour, public GameManagerStatics {
   void OnStart() override;
   void OnFrame() override;
   void OnDestroy() override;
+  void OnPause(bool paused) override;
+  void OnQuit() override;
+
+  // ---- Start, messages and queries (GameManagerStart.cpp, GameManagerMessages.cpp,
+  // GameManagerQueries.cpp) ----
+
+  // The server addresses of "config/Mod_Ip.csv" in the persistent data folder, when it exists.
+  void ApplyServerAddressTable();
+  // On a phone: usage tracking, then attribution.
+  void StartAnalytics();
+  // Half a second after the start: the first-run funnel events.
+  engine::Routine StartPointRoutine();
+
+  // Handlers of 129, 135, 169 and 213. Each reads its whole body before it changes the player, and
+  // ends with the 1004 refresh.
+  void UserInfoFromServer(const std::shared_ptr<Package>& pack);
+  void BaseInfoUpdate(const std::shared_ptr<Package>& pack);
+  void ItemUpdate(const std::shared_ptr<Package>& pack);
+  void GetLevelUpMessage(const std::shared_ptr<Package>& pack);
+
+  // Asks the hall server for the player's info (128); the reply 129 comes to UserInfoFromServer.
+  void RefreshPlayerInfo();
+  // Runs action once after waitTime seconds of scaled time, in a routine of the root object.
+  void WaitAndDoSthWithStartCoroutine(float waitTime, std::function<void()> action);
+  // Whole seconds left of the first hall entry with that id whose count-down is not exactly 0; 0 when
+  // there is none.
+  int32_t GetHallEntryModelCountDownTimeWithId(int32_t systemUIId);
+  // Levels whose collected pieces reach rows x columns of their map row.
+  int32_t GetNumWhichGamePointGetAllPic();
+  engine::Routine Close();
+  void InitGame();
+#if defined(BINGO_DEV_TOOLS)
+  // Development: reads the bundle table of the development table server and logs the address of its
+  // second row.
+  engine::Routine startGame();
+#endif
+
+  // ---- Storage paths and files (GameManagerStorage.cpp) ----
+  static std::string GetPersistentDataPath(std::string_view path);
+  static std::string GetPersistentDataPathWithOutFile(std::string_view path);
+  static std::string GetStreamingAssetsPath(std::string_view path);
+  static std::string GetPERSISTENT_PATH_DATABASE();
+  static std::string GetPlatformName();
+  // path must be the persistent data folder or lie inside it, and name stay below it with no link on
+  // the way; anything else throws StorageError (logged) and touches nothing.
+  void CreateFile(std::string_view path, std::string_view name, std::span<const uint8_t> info, bool deleteOld);
+  void DeleteFile(std::string_view path, std::string_view name);
+  // Deletes the cached notice pictures "a00<N>.jpg" from N = index upward, up to the first gap.
+  void DeleteLocalNextVersionImage(int32_t index);
+
+  // ---- Pop-up loaders (GameManagerPopUps.cpp) ----
+  // Opens the template from the cached bundle under the dimmed background, or reads the bundle from
+  // the persistent data folder first.
+  void ShowPrefabClick(ABName abName, const std::string& localPath, const std::string& prefabName);
+  void ShowPet();
+  // Gives the first direct child "IconButton" of the point the controller of the template in the
+  // row's icon animation bundle.
+  void ShowIconAnimationWithBigMapModel(const std::shared_ptr<BigMapModel>& model, engine::SceneObject* pointObj,
+                                        const std::string& IconAniObjName);
+  static void HiddenEachDontDestoryCanvasBlackBgAndDestoryAllChild();
 
   // ---- Audio channels, UI helpers, diagnostics and the way back to the hall ----
   // (GameManagerAudio.cpp, GameManagerUi.cpp, GameManagerDiagnostics.cpp)
@@ -109,11 +204,30 @@ class GameManager : public engine::Behaviour, public GameManagerStatics {
 
   // The statics above and those of the UI helpers and file logger back to their initial values.
   static void ResetCoreUiForTests();
+  // ResetCoreUiForTests, and the root object's own statics and the activity updater's instance.
+  static void ResetForTests();
   // Component types of this layer in the registry (the development tools only with BINGO_DEV_TOOLS).
   static void RegisterCoreComponents();
+  // The root layer's standalone components: the growing input field and the bitmap-font importer.
+  static void RegisterRootComponents();
+
+  // The built-in template that carries the activity updater.
+  static constexpr const char* kActiveProgressModel = "ActiveProgressModel";
 
  private:
+  // Each frame: a new activity updater while there is none.
+  void RespawnActivityUpdater();
+  // Each frame: the hall's count-downs lose the frame's scaled duration.
+  static void CountDownHallTimers(float delta);
+  engine::Routine WaitAndDo(float waitTime, std::function<void()> action);
+  engine::Routine LoadPrefabRoutine(ABName abName, std::string localPath, std::string prefabName);
+  engine::Routine IconAnimationRoutine(std::shared_ptr<BigMapModel> model, engine::Ref<engine::SceneObject> pointObj,
+                                       std::string IconAniObjName);
+  void OpenPrefab(const std::shared_ptr<engine::Bundle>& ab, const std::string& prefabName);
+
   static inline int errorReporterId_ = 0;
+  // The missing updater template is logged once per run.
+  static inline bool loggedMissingUpdater_ = false;
 };
 
 }  // namespace bingo

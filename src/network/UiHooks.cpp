@@ -72,6 +72,8 @@ void UiHooks::ShowDailyProgressWithDownAnimation() {
 
 void UiHooks::ShowUIadvertising() { CallVoid(Set().ShowUIadvertising, "ShowUIadvertising"); }
 void UiHooks::AccountLogOut(int32_t kind) { CallVoid(Set().AccountLogOut, "AccountLogOut", kind); }
+void UiHooks::LoadHallScene() { CallVoid(Set().LoadHallScene, "LoadHallScene"); }
+void UiHooks::LoadReadyScene() { CallVoid(Set().LoadReadyScene, "LoadReadyScene"); }
 
 engine::Ref<engine::SceneObject> UiHooks::RootObject() {
   if (!Set().rootObject) Missing("the root object");

@@ -56,6 +56,11 @@ struct UiHookSet {
   // settings window calls it.
   std::function<void(int32_t kind)> AccountLogOut;
 
+  // The script API's scene jumps (root layer): the disconnect dialog's quit goes to the hall, the
+  // reconnection dialog's button to the ready room.
+  std::function<void()> LoadHallScene;
+  std::function<void()> LoadReadyScene;
+
   // The root object's scene object; GameManager sets it.
   engine::Ref<engine::SceneObject> rootObject;
 };
@@ -87,6 +92,8 @@ class UiHooks {
   static void ShowDailyProgressWithDownAnimation();
   static void ShowUIadvertising();
   static void AccountLogOut(int32_t kind);
+  static void LoadHallScene();
+  static void LoadReadyScene();
 
   static engine::Ref<engine::SceneObject> RootObject();
 };

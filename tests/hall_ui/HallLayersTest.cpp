@@ -192,7 +192,8 @@ TEST_F(RateUsTest, RateNowEndsTheAskingAndAdvancesTheQueue) {
   ASSERT_FALSE(engine::Device::OpenedUrls().empty());
   EXPECT_EQ(engine::Device::OpenedUrls().back(), "market://details?id=com.example.bingo");
   bool sent = false;
-  for (const auto& call : SdkCalls("attribution")) sent |= call["args"]["name"] == "score_click";
+  for (const auto& call : SdkCalls("attribution"))
+    sent |= call["call"] == "TrackEvent" && call["args"]["name"] == "score_click";
   EXPECT_TRUE(sent);
   EXPECT_EQ(engine::SceneObject::FindAll<EvaluateModelControl>().size(), 0u);
   ASSERT_EQ(mid->pushPrefabArr.size(), 1u);

@@ -27,7 +27,7 @@ namespace testsupport {
 
 void HallUiWorld::ResetStatics() {
   bingo::ResetHallUiForTests();
-  bingo::GameManager::ResetCoreUiForTests();
+  bingo::GameManager::ResetForTests();
   bingo::GameManager::Instance = nullptr;
   bingo::NetLobby::ResetForTests();
   bingo::NetEventHandler::ResetForTests();

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "devserver/AccountRecord.h"
+#include "devserver/UserInfoReply.h"
 #include "network/CryptologyHelper.h"
 #include "network/FrameAssembler.h"
 
@@ -146,6 +147,13 @@ struct Session : std::enable_shared_from_this<Session> {
           WithAccount([&](const Account& a) {
             bingo::Package reply(bingo::PackCommand::SC_Puzzle_Ret);
             WritePuzzleReply(reply, a);
+            Reply(reply);
+          });
+          break;
+        case static_cast<int32_t>(bingo::PackCommand::CS_GetUserInfo):
+          WithAccount([&](const Account& a) {
+            bingo::Package reply(bingo::PackCommand::SC_GetUserInfo_Ret);
+            WriteUserInfoReply(reply, a);
             Reply(reply);
           });
           break;

@@ -42,6 +42,11 @@ void RegisterCoreBindings() {
     RegisterResourcesBindings();
     Bindings::Add("GameManager.core", &BindGameManagerCore);
     Bindings::Add("Helper", &BindHelper);
+    Bindings::Add("GameNetStatu", &BindGameNetStatu);
+    Bindings::Add("Bundle", &BindBundle);
+    Bindings::Add("GameManager.rootFields", &BindGameManagerRoot);
+    Bindings::Add("LuaCallVelk.scenes", &BindLuaCallVelkScenes);
+    Bindings::Add("InputFieldScaler2", &BindInputFieldScaler2);
   });
 }
 

@@ -1,5 +1,5 @@
-// The script side of the root layer: GameManager's audio, UI and diagnostics members and the Helper
-// tweens. Added once per run; every open state and every later one gets them.
+// The script side of the root layer: GameManager's fields and members, the Helper tweens, the scene
+// jumps and the growing input field. Added once per run; every open state and every later one gets them.
 #pragma once
 
 namespace bingo {
@@ -7,6 +7,11 @@ namespace bingo {
 class Bindings;
 void BindGameManagerCore(Bindings& b);
 void BindHelper(Bindings& b);
+void BindGameNetStatu(Bindings& b);
+void BindBundle(Bindings& b);
+void BindGameManagerRoot(Bindings& b);
+void BindLuaCallVelkScenes(Bindings& b);
+void BindInputFieldScaler2(Bindings& b);
 
 void RegisterCoreBindings();
 

@@ -36,6 +36,7 @@ void RegisterResourcesBindings() {
     RegisterEngineBindings();
     Bindings::Add("ABName", &BindABName);
     Bindings::Add("LuaCallVelk.assets", &BindLuaCallVelkAssets);
+    Bindings::Add("CheckActiveManager", &BindCheckActiveManager);
   });
 }
 

@@ -1,4 +1,5 @@
-// The script side of the bundle cache: the ABName table and the bundle-asset getters of LuaCallVelk.
+// The script side of the bundle cache (the ABName table and the bundle-asset getters of LuaCallVelk)
+// and the activity pack updater.
 // Added at start-up; every open state and every later one gets them.
 #pragma once
 
@@ -7,6 +8,7 @@ namespace bingo {
 class Bindings;
 void BindABName(Bindings& b);
 void BindLuaCallVelkAssets(Bindings& b);
+void BindCheckActiveManager(Bindings& b);
 
 void RegisterResourcesBindings();
 
