@@ -1,5 +1,7 @@
 #include "network/NetLobby.h"
 
+#include <exception>
+
 #include "engine/platform/Settings.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
@@ -15,6 +17,7 @@ namespace bingo {
 const NetLobby::HandlerEntry NetLobby::kHandlers[] = {
     {PackCommand::CC_HallNet_Open, "HallNetHasOpen", &NetLobby::HallNetHasOpen},
     {PackCommand::SC_Login_Ret, "Command_Login2", &NetLobby::Command_Login2},
+    {PackCommand::SC_Heart, "HeardPackage", &NetLobby::HeardPackage},
     {PackCommand::SC_TouristFBLogin_Ret, "TouristFBLoginRet", &NetLobby::TouristFBLoginRet},
 };
 
@@ -44,7 +47,16 @@ void NetLobby::OnStart() {
 }
 
 void NetLobby::OnFrame() {
-  if (!duplicate_) UpdatePackage();
+  if (duplicate_) return;
+  // A handler's error must not hold the heartbeat back; the frame loop still logs it.
+  std::exception_ptr failure;
+  try {
+    UpdatePackage();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  Upkeep();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void NetLobby::OnDestroy() {

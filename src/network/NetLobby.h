@@ -3,7 +3,8 @@
 // Screens refresh each other through the local-event pushers: each event goes into this
 // connection's own queue and reaches its listeners in a later frame, one message per frame.
 //
-// Every open after the first logs in again by itself.
+// Upkeep: a heartbeat every 2 s once the connection has opened; no reply for 5 s shows the busy
+// indicator, for 10 s the disconnect dialog. Every open after the first logs in again by itself.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,21 @@ class NetLobby : public NetBase {
   // The hall connection has opened at least once; tells a reconnect from the first open.
   static inline bool hallNetHasOpen = false;
 
+  // Heartbeat and watchdog thresholds, in seconds of unscaled time.
+  static constexpr float kHeartInterval = 2.0f;
+  static constexpr float kHeartBad = 5.0f;
+  static constexpr float kHeartLost = 10.0f;
+
+  // Made once and sent again for every heartbeat.
+  Package heart_pack{PackCommand::SC_Heart};
   // False from a detected disconnection until a later open.
   bool heartHasNet = true;
+  // Seconds since the last heartbeat went out.
+  float total_ticks = 0;
+  // The bad step fired and waits for a heartbeat reply.
+  bool bInstability = false;
+  // The disconnected step fired and waits for a heartbeat reply.
+  bool bDisconnection = false;
   // A disconnection was detected and no login reply has arrived since.
   bool bDisconnectionWithLogin = false;
 
@@ -44,9 +58,10 @@ class NetLobby : public NetBase {
   static const std::string& AppleSignInUserId();
   static const std::string& AppleSignInDisplayName();
 
-  // Handlers of the opening and the login reply.
+  // Handlers of the upkeep.
   void HallNetHasOpen(const std::shared_ptr<Package>& pack);  // 1000
   void Command_Login2(const std::shared_ptr<Package>& pack);  // 101
+  void HeardPackage(const std::shared_ptr<Package>& pack);    // 4
 
   // The account record of replies 101 and 153, read at the cursor and spread over the player state.
   void ReadUserInfo(const std::shared_ptr<Package>& pack);
@@ -101,6 +116,8 @@ class NetLobby : public NetBase {
 
   void PushEmpty(PackCommand command);
   void SendEmpty(PackCommand command);
+  // The heartbeat and the watchdog, after the queue step.
+  void Upkeep();
   // The credential of a kind-1 login or a binding for this id: the kept Apple sign-in's identity
   // token when the id is its user id, else the social SDK's current access token, else empty.
   static std::string CredentialFor(const std::string& userId);

@@ -1,10 +1,13 @@
-// The hall connection's opening step (a reconnect logs in again by itself) and the login reply's
-// first steps.
+// The hall connection's upkeep: the opening step (a reconnect logs in again by itself), the login
+// reply's first steps, the heartbeat with its watchdog, and the heartbeat reply. The timers run on
+// unscaled time: the login panel sets the time scale to 0 while the social SDK covers the game.
 #include <string>
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Prefs.h"
+#include "engine/scene/Runtime.h"
 #include "network/GameManagerStatics.h"
 #include "network/NetLobby.h"
 #include "network/NetToSever.h"
@@ -24,6 +27,8 @@ namespace {
 constexpr const char* kUsageUserName = "player";
 
 bool FunnelOpen() { return engine::Prefs::GetInt(PrefsKeys::kHasGetForTab) != 1; }
+
+const char* BoolText(bool value) { return value ? "True" : "False"; }
 
 }  // namespace
 
@@ -77,6 +82,51 @@ void NetLobby::Command_Login2(const std::shared_ptr<Package>& pack) {
     auto& usage = sdk::UsageAnalytics::Instance();
     usage.RegisterUser(usage.Channel() + pid, sdk::UsageUserType::Registered, sdk::UsageUserSex::Unknown, 0,
                        kUsageUserName);
+  }
+}
+
+void NetLobby::HeardPackage(const std::shared_ptr<Package>&) {
+  bInstability = false;
+  bDisconnection = false;
+  if (GameManagerStatics::GameNetStatu == GameNetStatu::HeartNetBad) {
+    GameManagerStatics::GameNetStatu = GameNetStatu::NetOk;
+    if (!bDisconnectionWithLogin) UiHooks::HiddenProgressUI();
+  }
+}
+
+void NetLobby::Upkeep() {
+  if (!hallNetHasOpen || GameManagerStatics::NetHasDisreconnecFromCorvane) return;
+  const float delta = static_cast<float>(engine::Time::UnscaledDelta());
+  total_ticks += delta;
+  const float heart = Player::AddHeartTime(delta);
+
+  if (total_ticks >= kHeartInterval) {
+    SendPacket(heart_pack);
+    total_ticks = 0;
+  }
+
+  const bool offline = GameManagerStatics::GameNetStatu == GameNetStatu::CorvaneNetDisconnection;
+  if (heart >= kHeartBad && !bInstability) {
+    if (!offline) GameManagerStatics::GameNetStatu = GameNetStatu::HeartNetBad;
+    bInstability = true;
+    engine::Log::Info("网络不好啦！！！！！！,当前时间:" + engine::Clock::LocalNow().DateTimeText() +
+                      "  total_ticks:" + std::to_string(total_ticks) + "  heart_time:" + std::to_string(heart) +
+                      " bInstability:" + BoolText(bInstability) + " ");
+    UiHooks::ShowProgressUI();
+  }
+
+  if (heart >= kHeartLost && !bDisconnection) {
+    bDisconnection = true;
+    bDisconnectionWithLogin = true;
+    if (!offline) GameManagerStatics::GameNetStatu = GameNetStatu::HeartNetDisconnection;
+    PushLocalThatNetDisconnection();
+    heartHasNet = false;
+    engine::Log::Info("断线啦！！！！！！,当前时间:" + engine::Clock::LocalNow().DateTimeText());
+    UiHooks::HiddenProgressUI();
+    UiHooks::ShowDisconnect();
+    UiHooks::SetDisconnectType(Player::currentScene == PlayerCurrentScene::PlayerAtGameScene
+                                   ? DisconnUIType::QuiteAndReconnectType
+                                   : DisconnUIType::ReconnectType);
   }
 }
 

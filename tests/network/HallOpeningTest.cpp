@@ -187,7 +187,7 @@ TEST_F(HallOpening, ALaterOpenWhileOfflineKeepsTheOfflineState) {
 
 TEST_F(HallOpening, ADuplicateNeverTouchesTheLiveConnection) {
   ASSERT_NO_FATAL_FAILURE(OpenSession());
-  const int32_t commands[] = {1000, 101, 153};
+  const int32_t commands[] = {1000, 101, 4, 153};
   for (int32_t c : commands) EXPECT_EQ(NetEventHandler::HandlerCount(c), 1u) << c;
 
   auto* copy = MakeLobby();
