@@ -13,12 +13,20 @@
 namespace bingo {
 
 // Registered when the connection starts, in this order: the login reply's handler runs before the
-// login panel's.
+// login panel's, and this 141 handler before the hall map's (the connection starts in the loading
+// scene, long before any hall handler exists).
 const NetLobby::HandlerEntry NetLobby::kHandlers[] = {
     {PackCommand::CC_HallNet_Open, "HallNetHasOpen", &NetLobby::HallNetHasOpen},
     {PackCommand::SC_Login_Ret, "Command_Login2", &NetLobby::Command_Login2},
+    {PackCommand::SC_Puzzle_Ret, "Command_Puzzle", &NetLobby::Command_Puzzle},
+    {PackCommand::SC_DailyTaskFinish_Ret, "Command_DailyTaskFinish", &NetLobby::Command_DailyTaskFinish},
     {PackCommand::SC_Heart, "HeardPackage", &NetLobby::HeardPackage},
+    {PackCommand::SC_TestEdit_Ret, "GetTestEditRetMessage", &NetLobby::GetTestEditRetMessage},
+    {PackCommand::SC_UserCompensate_Ret, "GetUserCompensateRet", &NetLobby::GetUserCompensateRet},
     {PackCommand::SC_TouristFBLogin_Ret, "TouristFBLoginRet", &NetLobby::TouristFBLoginRet},
+    {PackCommand::SC_GetAdsSource_Ret, "GetAdsSourcRet", &NetLobby::GetAdsSourcRet},
+    {PackCommand::SC_VideoRewardWillGetInfo_Ret, "VideoRewardWillGetInfoRet", &NetLobby::VideoRewardWillGetInfoRet},
+    {PackCommand::SC_ShowAdAndReduceTimes_Ret, "ShowAdAndReduceTimesRet", &NetLobby::ShowAdAndReduceTimesRet},
 };
 
 void NetLobby::OnCreate() {

@@ -67,11 +67,30 @@ class NetLobby : public NetBase {
   void ReadUserInfo(const std::shared_ptr<Package>& pack);
 
   // Hall requests. None tests the connection: a request sent while it is down is lost.
+  void SendTestEditMessage(int32_t expNum, int32_t ticketNum, int32_t itemNum);  // 5
+  void SubmitData();                                                              // 104
+  void SendMessageToGetPlayInformation(int32_t playId);                           // 110
+  void GetUserInfo();                                                             // 128
+  void UserChooseCardGetBoolAllowChoose(int32_t gameid, int32_t cardNum, int32_t bet);  // 130
+  void GetChangleProgressInHall();                                                // 138
+  void SendUserCompensateToServer(int32_t ticketNum);                             // 140
   void TouristFBLogin(const std::string& UserFBId, const std::string& name);      // 152
+  void GetRankListInfo();                                                         // 167
+  void GetHalloweenProgress(int32_t HalloweenId);                                 // 175
   void SendGetAdsSourceMsg();                                                     // 269
+  void SendGetVideoRewardMsg(const std::string& pid);                             // 271
+  void VideoRewardWillGetInfo(const std::string& pid);                            // 273
+  void SendShowAdAndReduceTimesMsg(const std::string& pid);                       // 275
 
   // Reply handlers.
+  void GetTestEditRetMessage(const std::shared_ptr<Package>& pack);      // 6
+  void Command_Puzzle(const std::shared_ptr<Package>& pack);             // 115
+  void GetUserCompensateRet(const std::shared_ptr<Package>& pack);       // 141
   void TouristFBLoginRet(const std::shared_ptr<Package>& pack);          // 153
+  void Command_DailyTaskFinish(const std::shared_ptr<Package>& pack);    // 158
+  void GetAdsSourcRet(const std::shared_ptr<Package>& pack);             // 270
+  void VideoRewardWillGetInfoRet(const std::shared_ptr<Package>& pack);  // 274
+  void ShowAdAndReduceTimesRet(const std::shared_ptr<Package>& pack);    // 276
 
   // Local events (bodies read from cursor 4 with ResetLocalMessage).
   void RefreshClientUserInfoUI();                                                // 1004

@@ -1,6 +1,6 @@
-// The login request and the binding request as the development hall server receives them, byte
-// for byte: the guest id from the store or made once, the social and Apple logins with their
-// credential. A log capture over the logins holds no guest id and no credential.
+// The login request and the hall requests as the development hall server receives them, byte for
+// byte: the guest id from the store or made once, the social and Apple logins with their credential,
+// and every thin request. A log capture over the logins holds no guest id and no credential.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -119,12 +119,35 @@ struct RequestCase {
   Bytes body;
 };
 
-TEST_F(HallLogin, TheBindingAndTheAdTuningRequests) {
+TEST_F(HallLogin, EveryHallRequestAsTheServerReceivesIt) {
+  Player::gameId = 7;
+  Player::userChooseHardLevelId = 2;
+  Player::ticket = 90;
   SetSocialToken("fb-9", "social-token-9");
   const std::vector<RequestCase> cases = {
+      {"TestEdit", [](NetLobby& l) { l.SendTestEditMessage(10, -20, 30); }, PackCommand::CS_TestEdit,
+       Cat({I32(10), I32(-20), I32(30)})},
+      {"SubmitData", [](NetLobby& l) { l.SubmitData(); }, PackCommand::CS_SubmitDataForJieSuan,
+       Cat({I32(7), I16(1), I16(2), I16(3), I16(4), I16(1), I32(2001), I32(5)})},
+      {"PlayInformation", [](NetLobby& l) { l.SendMessageToGetPlayInformation(12); }, PackCommand::CS_GetPlayInfomation,
+       I32(12)},
+      {"UserInfo", [](NetLobby& l) { l.GetUserInfo(); }, PackCommand::CS_GetUserInfo, {}},
+      {"ChooseCard", [](NetLobby& l) { l.UserChooseCardGetBoolAllowChoose(3, 4, 99); }, PackCommand::CS_UserChooseCard,
+       Cat({I32(3), I32(4), I32(2)})},
+      {"ChallengeProgress", [](NetLobby& l) { l.GetChangleProgressInHall(); }, PackCommand::CS_GetChangleProgress, {}},
+      {"Compensate", [](NetLobby& l) { l.SendUserCompensateToServer(250); }, PackCommand::CS_UserCompensate, I32(250)},
       {"Binding", [](NetLobby& l) { l.TouristFBLogin("fb-9", "Cy"); }, PackCommand::CS_TouristFBLogin,
        Cat({Str("fb-9"), Str("Cy"), Str("social-token-9")})},
+      {"RankList", [](NetLobby& l) { l.GetRankListInfo(); }, PackCommand::CS_RankInfo_Ret, {}},
+      {"HalloweenProgress", [](NetLobby& l) { l.GetHalloweenProgress(21); }, PackCommand::CS_GetHalloweenProgress,
+       I32(21)},
       {"AdsSource", [](NetLobby& l) { l.SendGetAdsSourceMsg(); }, PackCommand::CS_GetAdsSource, {}},
+      {"VideoReward", [](NetLobby& l) { l.SendGetVideoRewardMsg("Reward_daily"); }, PackCommand::CS_GetVideoReward,
+       Str("Reward_daily")},
+      {"RewardInfo", [](NetLobby& l) { l.VideoRewardWillGetInfo("Reward_main"); },
+       PackCommand::CS_VideoRewardWillGetInfo, Str("Reward_main")},
+      {"ShowAd", [](NetLobby& l) { l.SendShowAdAndReduceTimesMsg("Reward_room"); }, PackCommand::CS_ShowAdAndReduceTimes,
+       Str("Reward_room")},
   };
   for (const RequestCase& c : cases) c.send(*lobby);
   for (const RequestCase& c : cases) {
@@ -135,7 +158,19 @@ TEST_F(HallLogin, TheBindingAndTheAdTuningRequests) {
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_EQ(bodies[0], c.body);
   }
+  EXPECT_EQ(Player::ShowTextCompensateNum, 250);
+  EXPECT_TRUE(log.Contains("发送 领取广告奖励 消息 ，pid：Reward_daily"));
   EXPECT_FALSE(log.Contains("social-token-9"));
+}
+
+TEST_F(HallLogin, ARequestOnAClosedConnectionIsLost) {
+  lobby->Close();
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return server->Connections().empty(); }));
+  lobby->GetUserInfo();
+  lobby->SendUserCompensateToServer(5);
+  engine::Runtime::RunFrames(2);
+  EXPECT_EQ(server->CountReceived(static_cast<int32_t>(PackCommand::CS_GetUserInfo)), 0u);
+  EXPECT_EQ(Player::ShowTextCompensateNum, 5) << "the request's own state is set all the same";
 }
 
 }  // namespace

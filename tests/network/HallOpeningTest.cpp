@@ -187,7 +187,7 @@ TEST_F(HallOpening, ALaterOpenWhileOfflineKeepsTheOfflineState) {
 
 TEST_F(HallOpening, ADuplicateNeverTouchesTheLiveConnection) {
   ASSERT_NO_FATAL_FAILURE(OpenSession());
-  const int32_t commands[] = {1000, 101, 4, 153};
+  const int32_t commands[] = {1000, 101, 115, 158, 4, 6, 141, 153, 270, 274, 276};
   for (int32_t c : commands) EXPECT_EQ(NetEventHandler::HandlerCount(c), 1u) << c;
 
   auto* copy = MakeLobby();
@@ -196,8 +196,8 @@ TEST_F(HallOpening, ADuplicateNeverTouchesTheLiveConnection) {
   for (int32_t c : commands) EXPECT_EQ(NetEventHandler::HandlerCount(c), 1u) << c;
   (void)copy;
   EXPECT_TRUE(lobby->IsConnected());
-  lobby->SendGetAdsSourceMsg();
-  EXPECT_TRUE(PumpUntilReceived(static_cast<int32_t>(PackCommand::CS_GetAdsSource), 1)) << "still connected";
+  lobby->GetUserInfo();
+  EXPECT_TRUE(PumpUntilReceived(static_cast<int32_t>(PackCommand::CS_GetUserInfo), 1)) << "still connected";
 
   // The live one takes its handlers with it.
   engine::Destroy(&lobby->Object());
