@@ -55,6 +55,10 @@ void TopUI::ShowDisconnect() {
   if (disconnUI) disconnUI->Object().SetActive(true);
 }
 
+void TopUI::HideDisconnect() {
+  if (disconnUI) disconnUI->Object().SetActive(false);
+}
+
 void TopUI::SetDisconnectType(bingo::DisconnUIType type) {
   switch (type) {
     case bingo::DisconnUIType::ReconnectType:
@@ -139,6 +143,9 @@ void TopUI::OnCreate() {
   h.ShowMessage = [](const std::string& text) {
     if (Instance) Instance->ShowMessage(text);
   };
+  h.HideDisconnect = [] {
+    if (Instance) Instance->HideDisconnect();
+  };
 }
 
 void TopUI::OnDestroy() {
@@ -154,6 +161,7 @@ void TopUI::OnDestroy() {
   h.ShowDisconnect = nullptr;
   h.SetDisconnectType = nullptr;
   h.ShowMessage = nullptr;
+  h.HideDisconnect = nullptr;
 }
 
 void TopUI::Register() {
@@ -172,6 +180,7 @@ void TopUI::Register() {
       .Field("DisconnUIType", &TopUI::DisconnUIType)
       .Operation("ShowMessage", &TopUI::ShowMessage)
       .Operation("ShowDisconnect", &TopUI::ShowDisconnect)
+      .Operation("HideDisconnect", &TopUI::HideDisconnect)
       .Operation("ShowProgressUI", &TopUI::ShowProgressUI)
       .Operation("HiddenProgressUI", &TopUI::HiddenProgressUI);
 }

@@ -35,6 +35,8 @@ class TopUI : public engine::Behaviour {
   void ShowMessage(std::string error);
   void ErrorPackage(const std::shared_ptr<Package>& pack);
   void ShowDisconnect();
+  // Hides the disconnect panel (the login reply after a reconnect).
+  void HideDisconnect();
   void SetDisconnectType(bingo::DisconnUIType type);
   void ShowProgressUI();
   void HiddenProgressUI();

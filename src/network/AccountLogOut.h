@@ -13,8 +13,9 @@ enum class LogOutKind : int32_t {
 
 struct AccountLogOut {
   // Social log-out, hall socket closed (its receive thread kept), the first-open mark cleared, the
-  // identity cleared, the identity keys deleted, the per-account hall collections emptied so the next
-  // account record counts as the first, then "0Loading" loaded at once.
+  // identity and the kept Apple sign-in cleared, the identity keys deleted, the per-account hall
+  // collections emptied so the next account record counts as the first, the picture, event, task and
+  // achievement collections emptied, then "0Loading" loaded at once.
   static void Run(LogOutKind kind);
 };
 

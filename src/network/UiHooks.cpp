@@ -61,6 +61,14 @@ void UiHooks::HiddenProgressUI() { CallVoid(Set().HiddenProgressUI, "HiddenProgr
 void UiHooks::ShowDisconnect() { CallVoid(Set().ShowDisconnect, "ShowDisconnect"); }
 void UiHooks::SetDisconnectType(DisconnUIType type) { CallVoid(Set().SetDisconnectType, "SetDisconnectType", type); }
 void UiHooks::ShowMessage(const std::string& text) { CallVoid(Set().ShowMessage, "ShowMessage", text); }
+void UiHooks::HideDisconnect() { CallVoid(Set().HideDisconnect, "HideDisconnect"); }
+
+void UiHooks::LoadHallScene() { CallVoid(Set().LoadHallScene, "LoadHallScene"); }
+void UiHooks::LoadReadyScene() { CallVoid(Set().LoadReadyScene, "LoadReadyScene"); }
+
+void UiHooks::AddRecommendModel(std::shared_ptr<SystemUIBtnModel> recModel) {
+  CallVoid(Set().AddRecommendModel, "AddRecommendModel", std::move(recModel));
+}
 
 void UiHooks::SetGuideTarget(engine::Ref<engine::SceneObject> target) {
   CallVoid(Set().SetGuideTarget, "SetGuideTarget", std::move(target));

@@ -15,6 +15,8 @@
 
 namespace bingo {
 
+struct SystemUIBtnModel;
+
 // Layouts of the disconnect panel; the heartbeat watch picks one too.
 enum class DisconnUIType : int32_t {
   QuiteAndReconnectType = 0,
@@ -42,6 +44,15 @@ struct UiHookSet {
   std::function<void()> ShowDisconnect;
   std::function<void(DisconnUIType)> SetDisconnectType;
   std::function<void(const std::string&)> ShowMessage;
+  std::function<void()> HideDisconnect;
+
+  // Scene jumps of the script interface: back to the hall, and the ready room.
+  std::function<void()> LoadHallScene;
+  std::function<void()> LoadReadyScene;
+
+  // The recommendation step of the account record: one system-button row, or null when the table
+  // has none for the id.
+  std::function<void(std::shared_ptr<SystemUIBtnModel>)> AddRecommendModel;
 
   // Guide layer.
   std::function<void(engine::Ref<engine::SceneObject>)> SetGuideTarget;
@@ -87,6 +98,11 @@ class UiHooks {
   static void ShowDisconnect();
   static void SetDisconnectType(DisconnUIType type);
   static void ShowMessage(const std::string& text);
+  static void HideDisconnect();
+
+  static void LoadHallScene();
+  static void LoadReadyScene();
+  static void AddRecommendModel(std::shared_ptr<SystemUIBtnModel> recModel);
 
   static void SetGuideTarget(engine::Ref<engine::SceneObject> target);
   static void ShowDailyProgressWithDownAnimation();

@@ -402,7 +402,8 @@ TEST_F(HallBridges, PushTokenGoesOutAfterALoginReplyOnlyWhenNew) {
        [&](HallBridges& f) {
          login(f);
          f.lobby->PushLocalThatNetDisconnection();
-         engine::Runtime::RunFrames(2);
+         // Behind the login reply's own local event and replies.
+         ASSERT_TRUE(PumpUntil([&] { return f.lobby->QueuedCount() == 0; }));
          token("tok-C")(f);
          PumpUntil([] { return false; }, 100ms);
          EXPECT_TRUE(f.TokensReceived().empty()) << "nothing after 1007";
@@ -457,10 +458,7 @@ TEST_F(HallBridges, PushSubscriptionIsMadeOncePerRunAndOutlivesItsCarrier) {
   engine::Destroy(second);
   engine::Runtime::RunFrames(1);
   ASSERT_NO_FATAL_FAILURE(ConnectAndOpen());
-  // A later handler of the login reply sends its own request in the same dispatch.
-  NetEventHandler::AddNetEvent(PackCommand::SC_Login_Ret, PackageEventHandler{HandlerKey{this, "ReplyRequests"}, [this](const auto&) {
-                                 lobby->SendPacket(Package(269));
-                               }});
+  // The account record's reader sends 269 while the login reply is dispatched.
   LogIn("carrier-gone");
   PumpUntil([this] { return server->CountReceived(268) > 0; });
   EXPECT_EQ(TokensReceived(), (std::vector<std::string>{"tok-early"})) << "the early token goes out after the login reply";

@@ -42,6 +42,9 @@ class TopOverlayServerTest : public testsupport::HallUiWorld {
     lobby->ConnectServer("127.0.0.1", server->Port());
     ASSERT_TRUE(server->WaitForConnections(1, 3s));
     ASSERT_TRUE(PumpUntil([&] { return !heard.empty(); })) << "the open event arrives";
+    // No heartbeat: these cases time the overlay to the frame, and a heartbeat reply queued ahead of
+    // the 400 would hold it back by one.
+    bingo::NetLobby::hallNetHasOpen = false;
   }
   void TearDown() override {
     engine::Runtime::Reset();  // the connection's thread stops before the server goes

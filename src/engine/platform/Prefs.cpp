@@ -1,6 +1,9 @@
 #include "engine/platform/Prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <functional>
@@ -73,11 +76,33 @@ std::string PragmaText(sqlite3* db, const char* sql, std::string& error) {
   return result;
 }
 
+// The store holds the guest account id: its files are readable and writable by their user only. A
+// new file is created so; an existing one (and its log and index files) loses every group and other
+// permission.
+void RestrictToOwner(const std::string& file) {
+  constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+  auto narrow = [](const std::string& path, int fd) {
+    struct stat st {};
+    if ((fd >= 0 ? ::fstat(fd, &st) : ::stat(path.c_str(), &st)) != 0) return;
+    const mode_t wanted = st.st_mode & kOwnerOnly;
+    if ((st.st_mode & 07777) == wanted) return;
+    if ((fd >= 0 ? ::fchmod(fd, wanted) : ::chmod(path.c_str(), wanted)) != 0)
+      Log::Warning("Prefs: cannot narrow the mode of " + path);
+  };
+  int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, kOwnerOnly);
+  if (fd >= 0) {
+    narrow(file, fd);
+    ::close(fd);
+  }
+  for (const char* extra : {"-wal", "-shm", "-journal"}) narrow(file + extra, -1);
+}
+
 // Opens the file and proves it usable (readable, writable, the expected table); on failure the store
 // stays closed, error says why and busy tells a file locked by another process from a broken one.
 bool OpenDb(Store& s, const std::string& file, bool memory, std::string& error, bool& busy) {
   busy = false;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+  if (!memory) RestrictToOwner(file);
   if (sqlite3_open_v2(file.c_str(), &s.db, flags, nullptr) != SQLITE_OK) {
     error = s.db ? sqlite3_errmsg(s.db) : "out of memory";
     s.CloseDb();
