@@ -49,6 +49,10 @@ void UiHooks::ShowPush() { CallVoid(Set().ShowPush, "ShowPush"); }
 void UiHooks::CloseAndShowNext() { CallVoid(Set().CloseAndShowNext, "CloseAndShowNext"); }
 void UiHooks::DestroyAllAndHidden() { CallVoid(Set().DestroyAllAndHidden, "DestroyAllAndHidden"); }
 
+engine::Ref<engine::SceneObject> UiHooks::GetMidCanvasObject() {
+  return CallOr(Set().GetMidCanvasObject, "GetMidCanvasObject", engine::Ref<engine::SceneObject>{});
+}
+
 engine::Ref<engine::SceneObject> UiHooks::GetBlackBg() {
   return CallOr(Set().GetBlackBg, "GetBlackBg", engine::Ref<engine::SceneObject>{});
 }
@@ -80,8 +84,6 @@ void UiHooks::ShowDailyProgressWithDownAnimation() {
 
 void UiHooks::ShowUIadvertising() { CallVoid(Set().ShowUIadvertising, "ShowUIadvertising"); }
 void UiHooks::AccountLogOut(int32_t kind) { CallVoid(Set().AccountLogOut, "AccountLogOut", kind); }
-void UiHooks::LoadHallScene() { CallVoid(Set().LoadHallScene, "LoadHallScene"); }
-void UiHooks::LoadReadyScene() { CallVoid(Set().LoadReadyScene, "LoadReadyScene"); }
 
 engine::Ref<engine::SceneObject> UiHooks::RootObject() {
   if (!Set().rootObject) Missing("the root object");

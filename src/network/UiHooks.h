@@ -37,6 +37,9 @@ struct UiHookSet {
   std::function<engine::Ref<engine::SceneObject>()> GetBlackBg;
   std::function<bool()> BlackBgActive;
   std::function<int32_t()> PushCount;
+  // The pop-up layer's own scene object: start-up hosts a script there, and download progress views
+  // are parked under it across scene loads.
+  std::function<engine::Ref<engine::SceneObject>()> GetMidCanvasObject;
 
   // Top overlay.
   std::function<void()> ShowProgressUI;
@@ -67,11 +70,6 @@ struct UiHookSet {
   // settings window calls it.
   std::function<void(int32_t kind)> AccountLogOut;
 
-  // The script API's scene jumps (root layer): the disconnect dialog's quit goes to the hall, the
-  // reconnection dialog's button to the ready room.
-  std::function<void()> LoadHallScene;
-  std::function<void()> LoadReadyScene;
-
   // The root object's scene object; GameManager sets it.
   engine::Ref<engine::SceneObject> rootObject;
 };
@@ -92,6 +90,7 @@ class UiHooks {
   static engine::Ref<engine::SceneObject> GetBlackBg();
   static bool BlackBgActive();
   static int32_t PushCount();
+  static engine::Ref<engine::SceneObject> GetMidCanvasObject();
 
   static void ShowProgressUI();
   static void HiddenProgressUI();
@@ -108,8 +107,6 @@ class UiHooks {
   static void ShowDailyProgressWithDownAnimation();
   static void ShowUIadvertising();
   static void AccountLogOut(int32_t kind);
-  static void LoadHallScene();
-  static void LoadReadyScene();
 
   static engine::Ref<engine::SceneObject> RootObject();
 };
