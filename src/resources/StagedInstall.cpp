@@ -143,6 +143,16 @@ bool StagedInstall::Stage(std::string_view relativeName, std::string_view bytes,
   return true;
 }
 
+bool StagedInstall::StageTrustedList(std::string_view signedBytes, std::string* why) {
+  if (!active_) return Fail("no transaction begun", why);
+  if (failed_) return Fail("the transaction has failed: " + error_, why);
+  if (!trusted_) return Fail("no trusted list to install", why);
+  std::string reason;
+  Step(std::string("write ") + ScriptTrust::kListName);
+  if (!WritePlain(Files() / ScriptTrust::kListName, signedBytes, &reason)) return Fail(reason, why);
+  return true;
+}
+
 bool StagedInstall::StageArchive(std::string_view subfolder, const fs::path& archive, std::string* why) {
   if (!active_) return Fail("no transaction begun", why);
   if (failed_) return Fail("the transaction has failed: " + error_, why);

@@ -48,6 +48,9 @@ class StagedInstall {
   // Checks, then writes one file of the new install by its relative name. A refusal or a failed
   // write fails the whole transaction.
   bool Stage(std::string_view relativeName, std::string_view bytes, std::string* why = nullptr);
+  // Writes the signed list the transaction was begun with as "digests.txt" (its signature, checked
+  // when the list was parsed, stands for the digest it cannot carry of itself).
+  bool StageTrustedList(std::string_view signedBytes, std::string* why = nullptr);
   // Extracts a ZIP archive into the staging subfolder (relative to P; "" for P itself) through the
   // engine's checked extraction, then checks every extracted file against the list when there is one.
   bool StageArchive(std::string_view subfolder, const std::filesystem::path& archive, std::string* why = nullptr);
