@@ -164,7 +164,8 @@ engine::Routine LoadManager::CheckAllVersionTable() {
     engine::Log::Info("AllVersionModel.FileName:" + model.FileName);
     if (server.Contains(model.FileName))
       engine::Log::Warning("AllVersion.csv lists " + model.FileName + " twice; the later row is used");
-    server.Set(model.FileName, std::move(model));
+    const std::string key = model.FileName;
+    server.Set(key, std::move(model));
   }
 
   for (const auto& [fileName, model] : server) {
@@ -310,7 +311,8 @@ engine::Routine LoadManager::LoadLuaScriptZip(std::string bytes, std::function<v
         fs::remove(archive, ec);
       },
       [outcome] { outcome->done = true; });
-  co_await engine::WaitUntil([outcome] { return outcome->done; });
+  auto extracted = engine::WaitUntil([outcome] { return outcome->done; });
+  co_await std::move(extracted);
   if (!outcome->ok) {
     FailUpdate("the script archive was not extracted: " + (outcome->why.empty() ? std::string("worker failed") : outcome->why));
     co_return;

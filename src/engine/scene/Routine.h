@@ -41,6 +41,8 @@ inline PlainWait Wait(double seconds) { return {WaitKind::Scaled, seconds}; }
 inline PlainWait WaitUnscaled(double seconds) { return {WaitKind::Unscaled, seconds}; }
 inline PlainWait NextFrame() { return {WaitKind::NextFrame, 0}; }
 inline PlainWait EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
+// Await it from a named variable (auto w = WaitUntil(...); co_await std::move(w);): GCC 12 destroys
+// the temporaries of a co_await operand twice, which breaks a condition that owns resources.
 inline WaitFor WaitUntil(std::function<bool()> condition) { return {WaitKind::Until, 0, std::move(condition)}; }
 
 template <class T>
