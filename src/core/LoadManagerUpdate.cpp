@@ -186,7 +186,8 @@ engine::Routine LoadManager::CheckAllVersionTable() {
     }
     const std::string folder = GetSavePath(fileName);
     const std::string name = fileName.substr(folder.empty() ? 0 : folder.size() + 1);
-    const std::string host = base + "/" + EncodeUrlPath(folder);
+    // A top-level file is fetched from the base itself, without an empty segment in its address.
+    const std::string host = folder.empty() ? base : base + "/" + EncodeUrlPath(folder);
     const std::string save = StoragePaths::GetPersistentDataPathWithOutFile(folder);
     if (fileName.ends_with(".respak")) {
       if (!model.ABManifestName.empty() && !engine::SafeJoin(persistent, model.ABManifestName, &why)) {

@@ -18,6 +18,7 @@
 #include "network/CryptologyHelper.h"
 #include "network/NetLobby.h"
 #include "resources/ResourceLinks.h"
+#include "scripting/ScriptTrust.h"
 #include "sdk/SdkScript.h"
 #include "support/DevServerFixture.h"
 #include "support/RealTimeWait.h"
@@ -185,6 +186,8 @@ std::string StartupWorld::LastLog(size_t lines) const {
 void StartupWorld::WriteInstalled(const Files& files) {
   for (const auto& [name, bytes] : files) WriteWhole(persistent / name, bytes);
   engine::Prefs::SetString("init", "true");
+  // As a start with this tree installed would have it.
+  bingo::ScriptTrust::Reload();
 }
 
 void StartupWorld::WriteShipped(const Files& files, const std::string& version) {
@@ -194,23 +197,30 @@ void StartupWorld::WriteShipped(const Files& files, const std::string& version) 
   WriteWhole(streaming / "version.txt", version);
 }
 
-void StartupWorld::Publish(const Files& files, const std::string& version) {
+void StartupWorld::Publish(const Files& files, const std::string& version, const Files& servedInstead) {
   fs::remove_all(served);
   const fs::path base = served / "bingo" / version / "android";
   WriteWhole(served / "bingo" / "version.txt", version);
   Files listed = files;
   engine::ZipWriter scripts;
+  engine::ZipWriter servedScripts;
+  bool scriptTampered = false;
   for (const auto& [name, bytes] : files) {
+    auto instead = servedInstead.find(name);
+    const std::string& out = instead == servedInstead.end() ? bytes : instead->second;
     if (name.rfind("LuaScript/", 0) == 0) {
       scripts.Add(name.substr(std::string("LuaScript/").size()), bytes);
+      servedScripts.Add(name.substr(std::string("LuaScript/").size()), out);
+      scriptTampered = scriptTampered || instead != servedInstead.end();
       continue;
     }
-    if (name != "digests.txt") WriteWhole(base / name, bytes);
+    if (name != "digests.txt") WriteWhole(base / name, out);
   }
-  auto archive = scripts.ToBytes();
+  auto archive = (scriptTampered ? servedScripts : scripts).ToBytes();
   ASSERT_TRUE(archive);
   listed["LuaScript.zip"] = *archive;
-  WriteWhole(base / "LuaScript.zip", *archive);
+  auto instead = servedInstead.find("LuaScript.zip");
+  WriteWhole(base / "LuaScript.zip", instead == servedInstead.end() ? *archive : instead->second);
   published_[version] = SignedList(listed, version);
   WriteWhole(base / "digests.txt", published_[version]);
 }

@@ -54,8 +54,10 @@ class StartupWorld : public testsupport::CoreWorld {
   // The shipped folder: assets.zip of the files and version.txt.
   void WriteShipped(const Files& files, const std::string& version);
   // The resource server: version.txt at the server base and the files below base/version/android,
-  // with the script tree as LuaScript.zip.
-  void Publish(const Files& files, const std::string& version);
+  // with the script tree as LuaScript.zip. Names in servedInstead are served with those bytes while
+  // the list keeps the true digests; a script name there goes into the archive, whose own digest is
+  // then listed as served, so that only the script inside fails.
+  void Publish(const Files& files, const std::string& version, const Files& servedInstead = {});
   // The install a version ends with: its files, with the list the server published for it.
   Files Installed(const std::string& version);
   // The persistent data folder as relative path -> SHA-256, without the run's own files.
@@ -92,7 +94,7 @@ class StartupWorld : public testsupport::CoreWorld {
   int loginShows = 0;
   int64_t loginFrame = -1;
 
- protected:
+ public:
   void SetUp() override;
   void TearDown() override;
 
