@@ -97,6 +97,7 @@ TEST_F(HotUpdate, TheQueueHoldsWhatIsNewOrNewerInListOrderWithTheListAndVersionL
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
+    log.Clear();
     WriteInstalled(Minimal("1.0.0", {}, c.localRows));
     const Files v2 = Minimal("1.1.0", c.serverFiles, c.serverRows);
     Publish(v2, "1.1.0");
@@ -198,6 +199,7 @@ TEST_F(HotUpdate, AFailureLeavesTheInstallAsItWasAndNoStagingBehind) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
+    log.Clear();
     StartV1ToV2(c.servedInstead);
     if (c.fault) c.fault(*this);
     const auto before = Digests(Install("1.0.0"));

@@ -100,6 +100,7 @@ TEST_F(LoadingRoad, EachKindOfRunShowsItsLinesTargetsAndEvents) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
+    log.Clear();
     c.prepare(*this);
     BuildLoadingScene();
     ASSERT_TRUE(Run([&] { return LoginShown(); })) << LastLog();
