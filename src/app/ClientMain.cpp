@@ -12,7 +12,10 @@
 #include <system_error>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/ClientSetup.h"
+#include "app/MainRoad.h"
+#include "app/RunOptions.h"
 #include "core/GameUpdate.h"
 #include "engine/platform/Digest.h"
 #include "engine/platform/FileSystem.h"
@@ -28,24 +31,6 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kExitCheckFailed = 1;
-constexpr int kExitUsage = 2;
-
-void PrintUsage(std::FILE* to) {
-  std::fprintf(to,
-               "usage: bingo-client [--settings FILE] [--check]\n"
-               "       bingo-client --help | --version\n"
-               "\n"
-               "  --settings FILE  read the settings from a JSON file (default: built-in settings for\n"
-               "                   the development servers on loopback)\n"
-               "  --check          check the platform services: settings, preference store, web,\n"
-               "                   ZIP extraction and signature verification\n"
-               "  --help           show this help\n"
-               "  --version        show the version\n"
-               "\n"
-               "Exit status: 0 success, 1 a check failed, 2 bad command line or bad settings.\n");
-}
 
 struct CheckOutcome {
   enum class State { Ok, Failed, Skipped } state = State::Ok;
@@ -186,57 +171,56 @@ int RunCheck(const std::string& settingsOrigin) {
   run("signature", CheckSignature);
   std::printf("check: %s\n", allOk ? "all passed" : "FAILED");
   std::fflush(stdout);
-  return allOk ? 0 : kExitCheckFailed;
+  return allOk ? 0 : kExitFailed;
 }
 
 }  // namespace
 
 int ClientMain(int argc, char** argv) {
-  std::optional<std::string> settingsPath;
-  bool check = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      PrintUsage(stdout);
-      return 0;
-    }
-    if (arg == "--version") {
-      std::printf("bingo-client %s\n", bingo::GameUpdate::ApplicationVersionName().c_str());
-      return 0;
-    }
-    if (arg == "--check") {
-      check = true;
-    } else if (arg == "--settings") {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "bingo-client: --settings needs a file\n");
-        return kExitUsage;
-      }
-      settingsPath = argv[++i];
-    } else {
-      std::fprintf(stderr, "bingo-client: unknown option %s\n", argv[i]);
-      PrintUsage(stderr);
-      return kExitUsage;
-    }
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+  RunOptions::Parse parse = RunOptions::FromArgs(args);
+  if (!parse.options) {
+    std::fprintf(stderr, "bingo-client: %s\n", parse.error.c_str());
+    std::fputs(UsageText().c_str(), stderr);
+    return kExitUsage;
+  }
+  const RunOptions& options = *parse.options;
+  if (options.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return kExitOk;
+  }
+  if (options.version) {
+    std::printf("bingo-client %s\n", bingo::GameUpdate::ApplicationVersionName().c_str());
+    return kExitOk;
   }
 
   engine::Settings settings;
   std::string origin = "built-in defaults";
-  if (settingsPath) {
-    engine::SettingsLoad load = engine::LoadSettings(*settingsPath);
+  if (options.settingsPath) {
+    engine::SettingsLoad load = engine::LoadSettings(*options.settingsPath);
     if (!load.settings) {
       std::fprintf(stderr, "bingo-client: %s\n", load.error.c_str());
       return kExitUsage;
     }
     settings = std::move(*load.settings);
-    origin = *settingsPath;
+    origin = *options.settingsPath;
+  }
+  // Refused before anything runs, like the command line.
+  std::vector<AutoplayStep> steps;
+  if (options.autoplayPath) {
+    Autoplay::Parse autoplay = Autoplay::FromFile(*options.autoplayPath);
+    if (!autoplay.steps) {
+      std::fprintf(stderr, "bingo-client: %s\n", autoplay.error.c_str());
+      return kExitUsage;
+    }
+    steps = std::move(*autoplay.steps);
   }
   engine::ApplySettings(settings);
   sdk::Configure(settings);
   RegisterAll();
 
-  if (check) return RunCheck(origin);
-  PrintUsage(stdout);
-  return 0;
+  if (options.check) return RunCheck(origin);
+  return MainRoad(options, std::move(steps)).Run();
 }
 
 }  // namespace app

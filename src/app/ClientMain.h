@@ -1,10 +1,5 @@
-// The client runner: command line, settings, and the chosen job.
-//
-//   bingo-client [--settings FILE] [--check]
-//   bingo-client --help | --version
-//
-// Exit status: 0 when the job succeeded, 1 when a check failed, 2 for a bad command line or bad
-// settings.
+// The client runner: command line, settings, and the chosen job: the platform check (--check) or
+// the main road (MainRoad). Exit statuses are those of RunOptions.h.
 #pragma once
 
 namespace app {

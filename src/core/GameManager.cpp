@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "config/LoadJsonManager.h"
+#include "core/Login.h"
 #include "core/LuaCallVelkScenes.h"
 #include "core/bind/CoreBindings.h"
 #include "engine/media/AnimationPlayer.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiSystem.h"
+#include "network/AppleLoginBtnControl.h"
 #include "network/InitFireBase.h"
 #include "network/NetEventHandler.h"
 #include "network/NetLobby.h"
@@ -27,6 +29,7 @@
 #include "scripting/ScriptedComponents.h"
 #include "scripting/bind/EngineHandles.h"
 #include "scripting/bind/HallNetworkBinders.h"
+#include "scripting/bind/SocialBinders.h"
 
 namespace bingo {
 
@@ -56,12 +59,15 @@ void GameManager::RegisterLayers() {
     CheckActiveManager::Register();
     RegisterCoreComponents();
     RegisterRootComponents();
+    AppleLoginBtnControl::Register();
+    Login::Register();
     RegisterStartupComponents();
     InstallPlayerTableLink();
 
     // Engine types before the classes that derive from them.
     RegisterEngineBindings();
     bind::AddHallNetworkBinders();
+    bind::AddSocialBinders();
     RegisterResourcesBindings();
     Bindings::Add("GameManager.root", &BindGameManager);
     RegisterCoreBindings();

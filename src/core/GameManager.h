@@ -23,6 +23,7 @@
 #include "resources/ResourceLinks.h"
 #include "scripting/Convert.h"
 #include "scripting/ScriptEnv.h"
+#include "sdk/SocialSdk.h"
 
 namespace engine {
 class AudioClip;
@@ -30,6 +31,7 @@ class AudioSource;
 class Bundle;
 class SceneObject;
 class Text;
+class Texture;
 }  // namespace engine
 
 namespace bingo {
@@ -75,8 +77,6 @@ class GameManager : public engine::Behaviour, public GameManagerStatics {
   DateTime TenBallPassTime;
   DateTime RoundEndTime;
   std::vector<std::map<std::string, std::string>> userListArr;
-  // Run after a successful social login.
-  std::function<void()> TouristFaceBookLoginSuccessCallBack;
   // The loaded game-scene bundle.
   std::shared_ptr<engine::Bundle> GameSceneAB;
   bool hasPushGameScene = false;
@@ -192,6 +192,30 @@ class GameManager : public engine::Behaviour, public GameManagerStatics {
   void rank_num_rollWithMainSeq(engine::Sequence mScoreSequence, int32_t original, int32_t info,
                                 engine::Text* text, const std::string& head);
   void ImageGrey(engine::SceneObject* imageGo, bool isGrey);
+
+  // ---- Social login, token refresh and the avatar cache (GameManagerSocial.cpp) ----
+  // Every SDK answer and web answer holds the root object weakly and does nothing once it is gone.
+
+  // Run right after the SDK's answer to a successful social login (before the profile answer and the
+  // server's answer to the binding); set by the screen that started the login, cleared by its action.
+  std::function<void()> TouristFaceBookLoginSuccessCallBack;
+
+  // Binds the current account to a social account: login with "public_profile" and "email".
+  void TouristFaceBookLoginClick();
+  void AuthCallback(const sdk::LoginResult& result);
+  // A profile answer with a string "name" sends the binding 152 for "UserFBId" as read now, then
+  // posts 1004 and 1009; any other answer sends nothing.
+  void ProfileCallback(const sdk::GraphResult& result);
+  // Refreshes the remembered token; its profile answer binds the "UserFBId" read when this is called.
+  void RefreshFBAccessToken();
+  // The avatar of a social id, from "<id>.png" in the persistent folder or else downloaded and saved
+  // there; the picture goes to Player::UserFBIconSp and, while it lives, to userIconObj's image. An id
+  // that is not a safe file name is refused.
+  void SetUserFBIcon(const std::string& UserFBId, engine::SceneObject* userIconObj);
+  // The texture as JPEG (default quality) under the persistent folder, written whole or not at all; a
+  // name that leaves the folder, or a failed write, logs a warning and writes nothing.
+  void ImageSaveLocal(const engine::Texture& tex, const std::string& pic_fileName);
+  static std::string GetLocalImagePath(const std::string& pic_fileName);
 
   // The engine-log hook: errors and exceptions become a 372 report to the hall server.
   static void HandleMessage(const std::string& logString, const std::string& logStackTrace, engine::LogType type);

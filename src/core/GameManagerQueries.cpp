@@ -52,7 +52,7 @@ void GameManager::RefreshPlayerInfo() {
     engine::Log::Warning("RefreshPlayerInfo: no hall connection, the user info is not requested");
     return;
   }
-  lobby->SendPacket(Package(PackCommand::CS_GetUserInfo));
+  lobby->GetUserInfo();
 }
 
 engine::Routine GameManager::WaitAndDo(float waitTime, std::function<void()> action) {

@@ -3,10 +3,19 @@
 #include "hall_ui/AchievementCanvasControl.h"
 #include "hall_ui/AnimationManager.h"
 #include "hall_ui/EvaluateModelControl.h"
+#include "hall_ui/FBInvitation.h"
+#include "hall_ui/FBLogInTips_ForFriend.h"
+#include "hall_ui/FBMgr.h"
+#include "hall_ui/Friend_CollectGift.h"
+#include "hall_ui/Friend_Invite.h"
+#include "hall_ui/Friend_SendGift.h"
 #include "hall_ui/GuideCanvasControl.h"
 #include "hall_ui/IronManager.h"
 #include "hall_ui/MidCanvasControl.h"
+#include "hall_ui/PopUpWindowClose.h"
+#include "hall_ui/ShowFriened.h"
 #include "hall_ui/TopUI.h"
+#include "hall_ui/UIFriends.h"
 #include "hall_ui/UISettings.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "network/NetToSever.h"
@@ -25,6 +34,16 @@ void RegisterHallUiTypes() {
   IronManager::Register();
   UISettings::Register();
   EvaluateModelControl::Register();
+  PopUpWindowClose::Register();
+  // The friends screens and the share test screen.
+  ShowFriened::Register();
+  UIFriends::Register();
+  Friend_SendGift::Register();
+  Friend_CollectGift::Register();
+  Friend_Invite::Register();
+  FBLogInTips_ForFriend::Register();
+  FBInvitation::Register();
+  FBMgr::Register();
   engine::ComponentRegistry::Instance().RegisterEnum<MyAnimationType>({
       {"Move", 0}, {"Bezier", 1}, {"BezierScale", 2}, {"BezierScaleWait", 3}, {"Scale", 4}, {"Alpha", 5},
       {"Fade", 6}, {"MoveAndAlpha", 7}, {"MoveScaleAlpha", 8}, {"TextChange", 9}, {"TextRallChange", 10},

@@ -66,7 +66,8 @@ void InitFireBase::SendIfNew() {
   if (engine::Prefs::HasKey(PrefsKeys::kPushToken) && engine::Prefs::GetString(PrefsKeys::kPushToken) == *latestToken_) {
     return;
   }
-  lobby->SendFireBaseTokenToServer(*latestToken_);
+  // Stored as sent only once it went out: a token lost with the link goes out after the next login.
+  if (!lobby->SendFireBaseTokenToServer(*latestToken_)) return;
   engine::Prefs::SetString(PrefsKeys::kPushToken, *latestToken_);
   engine::Prefs::SetInt(PrefsKeys::kHasSendToken, 1);
 }

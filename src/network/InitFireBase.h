@@ -4,8 +4,8 @@
 //
 // A token is sent only on a hall connection that has had a login reply since it last opened, and
 // only when it differs from the token stored as sent; the latest token is kept in memory, so a token
-// that arrives early, or a rotated one, goes out after the next login reply. The token never reaches
-// the log.
+// that arrives early, a rotated one, or one whose send failed goes out after the next login reply. A
+// token is stored as sent only when the frame went out. The token never reaches the log.
 #pragma once
 
 #include <optional>

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -29,12 +31,11 @@ class NetBase : public engine::Behaviour {
 
   // Stores the address and hands a new client to the receive thread, which connects it.
   void ConnectServer(const std::string& host, int port);
-  // Frames, scrambles and sends on the calling thread; failures are swallowed (the heartbeat
-  // watchdog notices a dead connection).
-  void SendPacket(const Package& pack);
-  void SendPacket(const std::shared_ptr<Package>& pack) {
-    if (pack) SendPacket(*pack);
-  }
+  // Frames, scrambles and sends on the calling thread; true when the whole frame went out. A send
+  // that fails or stays blocked for the send time-out is logged once and closes the connection; the
+  // heartbeat watchdog and the reconnect road take it from there.
+  bool SendPacket(const Package& pack);
+  bool SendPacket(const std::shared_ptr<Package>& pack) { return pack && SendPacket(*pack); }
   void PushPackage(std::shared_ptr<Package> pack);
   void UpdatePackage();
   // Pause, close, and connect again after one second.
@@ -47,6 +48,17 @@ class NetBase : public engine::Behaviour {
   void OnStart() override {}
   void OnDestroy() override { Destory(); }
 
+  // Applies to sockets connected from now on.
+  void SetSendTimeout(std::chrono::milliseconds timeout) { sendTimeoutMs_ = static_cast<int>(timeout.count()); }
+  static constexpr std::chrono::milliseconds kSendTimeout{2000};
+
+  // Test seams: a shorter wait between connect attempts, and a call on the receive thread between a
+  // socket's connect and its hand-over to the current client.
+  void SetConnectRetryForTests(std::chrono::milliseconds delay) { retryDelayMs_ = static_cast<int>(delay.count()); }
+  void SetConnectedHookForTests(std::function<void()> hook);
+  // How often the receive thread has woken from a pause or wait.
+  uint64_t ReceiveWakeCountForTests() const { return wakeCount_.load(); }
+
   size_t QueuedCount();
   bool IsConnected() const { return bConnect.load(); }
   bool HasThread() const { return thread.joinable(); }
@@ -54,14 +66,18 @@ class NetBase : public engine::Behaviour {
   std::string host;
   int32_t port = 0;
   std::atomic<bool> bConnect{false};
-  bingo::NetType NetType = bingo::NetType::HallNet;
+  // Set by the subclass when it starts, which can be after the receive thread has begun to connect.
+  std::atomic<bingo::NetType> NetType{bingo::NetType::HallNet};
   std::atomic<int64_t> lStop{0};
 
  private:
   struct TcpClient;
 
   void ReceiveLoop();
-  bool Connect(const std::shared_ptr<TcpClient>& client, const std::string& host, int port, std::string* error);
+  // A connected socket, or -1 with *error set; gives up as soon as the client is closed or replaced
+  // or the thread is stopped.
+  int Connect(const std::shared_ptr<TcpClient>& client, const std::string& host, int port, std::string* error);
+  bool Abandoned(const std::shared_ptr<TcpClient>& client);
   void ReadOnce(const std::shared_ptr<TcpClient>& client);
   void Pause(int milliseconds);
   void Wake();
@@ -73,14 +89,20 @@ class NetBase : public engine::Behaviour {
   std::string connectHost_;
   int connectPort_ = 0;
   uint64_t generation_ = 0;
+  std::function<void()> connectedHook_;
+  std::atomic<int> sendTimeoutMs_{static_cast<int>(kSendTimeout.count())};
+  std::atomic<int> retryDelayMs_{3000};
 
   std::mutex queueMutex_;
   std::deque<std::shared_ptr<Package>> packQueue;
 
-  std::mutex wakeMutex_;
+  // Pauses of the receive thread end early when wakeSeq_ moves (under clientMutex_, with the state
+  // change that is the reason), so a wake can neither be lost nor spent twice.
   std::condition_variable wakeCv_;
-  bool wake_ = false;
+  uint64_t wakeSeq_ = 0;
+  uint64_t seenWake_ = 0;  // receive thread
   std::atomic<bool> quit_{false};
+  std::atomic<uint64_t> wakeCount_{0};
 
   // Owned by the receive thread.
   FrameAssembler cache_;

@@ -135,10 +135,10 @@ void NetLobby::ShowHalloweenMsg(const std::string& str) {
 
 void NetLobby::ReconnectBtnClick() { PushEmpty(PackCommand::CC_ReconnectBtnClick); }
 
-void NetLobby::SendFireBaseTokenToServer(const std::string& token) {
+bool NetLobby::SendFireBaseTokenToServer(const std::string& token) {
   Package pack(PackCommand::CS_SendFireBaseTokenToServer);
   pack.Write(token);
-  SendPacket(pack);
+  return SendPacket(pack);
 }
 
 void NetLobby::Register() {

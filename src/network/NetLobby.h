@@ -114,8 +114,8 @@ class NetLobby : public NetBase {
   void ShowHalloweenMsg(const std::string& str);                                 // 1026
   void ReconnectBtnClick();                                                      // 1027
 
-  // Request 268: the push registration token.
-  void SendFireBaseTokenToServer(const std::string& token);
+  // Request 268: the push registration token; true when it went out.
+  bool SendFireBaseTokenToServer(const std::string& token);
 
   void OnCreate() override;
   void OnStart() override;

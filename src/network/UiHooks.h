@@ -49,7 +49,8 @@ struct UiHookSet {
   std::function<void(const std::string&)> ShowMessage;
   std::function<void()> HideDisconnect;
 
-  // Scene jumps of the script interface: back to the hall, and the ready room.
+  // Scene jumps of the script interface (root layer): the disconnect dialog's quit goes to the hall,
+  // the reconnection dialog's button to the ready room.
   std::function<void()> LoadHallScene;
   std::function<void()> LoadReadyScene;
 

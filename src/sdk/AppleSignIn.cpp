@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "sdk/DevelopmentCredential.h"
 #include "sdk/SdkScript.h"
 
 namespace sdk {
@@ -30,7 +31,7 @@ class ScriptedAppleSignIn final : public AppleSignIn {
       login.userInfo.userId = TextOf(result, "userId", "000001.stand-in.apple");
       login.userInfo.email = TextOf(result, "email");
       login.userInfo.displayName = TextOf(result, "displayName");
-      login.userInfo.idToken = TextOf(result, "idToken", "stand-in-id-token-" + login.userInfo.userId);
+      login.userInfo.idToken = TextOf(result, "idToken", DevelopmentIdentityToken(login.userInfo.userId));
       login.userInfo.userDetectionStatus = DetectionOf(TextOf(result, "userDetectionStatus", "likelyReal"));
       engine::Log::AddSecret(login.userInfo.idToken);
     } else {

@@ -5,6 +5,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Settings.h"
+#include "sdk/DevelopmentCredential.h"
 #include "sdk/SdkScript.h"
 
 namespace sdk {
@@ -29,7 +30,7 @@ AccessToken IssueToken(const Json& result, const std::vector<std::string>& reque
   AccessToken token;
   token.userId = TextOf(result, "userId", current ? current->userId : "10000001");
   token.permissions = TextList(result, "permissions", current ? current->permissions : requested);
-  token.tokenString = TextOf(result, "token", "stand-in-token-" + token.userId);
+  token.tokenString = TextOf(result, "token", DevelopmentAccessToken(token.userId));
   engine::Log::AddSecret(token.tokenString);
   return token;
 }
@@ -46,7 +47,16 @@ class ScriptedSocialNetwork final : public SocialNetwork {
     CallRecord::Append(kSdk, "Init", {{"appId", engine::Settings::Current().socialAppId}});
     auto result = Script::Next("social.init").value_or("success");
     initialized_ = OutcomeOf(result, "success") == "success";
-    Deliver([onInitComplete = std::move(onInitComplete)] {
+    // A session kept from an earlier run becomes the current token when the initialisation completes,
+    // before the completion notice, as the vendor's SDK restores its own.
+    std::optional<AccessToken> session;
+    if (initialized_ && result.is_object()) {
+      auto it = result.find("session");
+      if (it != result.end() && it->is_object()) session = IssueToken(*it, {"public_profile", "email"}, nullptr);
+    }
+    Deliver([state = std::weak_ptr<State>(state_), session = std::move(session),
+             onInitComplete = std::move(onInitComplete)] {
+      if (auto live = state.lock(); live && session) live->token = session;
       if (onInitComplete) onInitComplete();
     });
     if (!onHide) return;
@@ -59,7 +69,7 @@ class ScriptedSocialNetwork final : public SocialNetwork {
   std::string AppId() override { return engine::Settings::Current().socialAppId; }
   std::string GraphApiVersion() override { return engine::Settings::Current().socialGraphApiVersion; }
 
-  bool IsLoggedIn() override { return token_.has_value(); }
+  bool IsLoggedIn() override { return state_->token.has_value(); }
 
   void LogInWithReadPermissions(const std::vector<std::string>& permissions,
                                 std::function<void(const LoginResult&)> answer) override {
@@ -68,9 +78,10 @@ class ScriptedSocialNetwork final : public SocialNetwork {
     LoginResult login;
     std::string outcome = OutcomeOf(result, "cancel");
     if (outcome == "success") {
-      token_ = IssueToken(result, permissions, nullptr);
-      login.accessToken = token_;
-      login.rawResult = Json{{"access_token", token_->tokenString}, {"user_id", token_->userId}}.dump();
+      auto& token = state_->token;
+      token = IssueToken(result, permissions, nullptr);
+      login.accessToken = token;
+      login.rawResult = Json{{"access_token", token->tokenString}, {"user_id", token->userId}}.dump();
     } else if (outcome == "cancel") {
       login.cancelled = true;
       login.rawResult = Json{{"cancelled", true}}.dump();
@@ -83,22 +94,23 @@ class ScriptedSocialNetwork final : public SocialNetwork {
     });
   }
 
-  std::optional<AccessToken> CurrentAccessToken() override { return token_; }
+  std::optional<AccessToken> CurrentAccessToken() override { return state_->token; }
 
   void SetCurrentAccessToken(std::optional<AccessToken> token) override {
     CallRecord::Append(kSdk, "SetCurrentAccessToken",
                        token ? Json{{"userId", token->userId}, {"token", Masked(token->tokenString)}} : Json(nullptr));
     if (token) engine::Log::AddSecret(token->tokenString);
-    token_ = std::move(token);
+    state_->token = std::move(token);
   }
 
   void RefreshCurrentAccessToken(std::function<void(const AccessTokenRefreshResult&)> answer) override {
     CallRecord::Append(kSdk, "RefreshCurrentAccessToken");
-    auto result = Script::Next("social.refresh").value_or(token_ ? "success" : "failure");
+    const auto& token = state_->token;
+    auto result = Script::Next("social.refresh").value_or(token ? "success" : "failure");
     AccessTokenRefreshResult refresh;
     if (OutcomeOf(result, "failure") == "success") {
-      AccessToken current = token_.value_or(AccessToken{});
-      refresh.accessToken = IssueToken(result, {}, token_ ? &current : nullptr);
+      AccessToken current = token.value_or(AccessToken{});
+      refresh.accessToken = IssueToken(result, {}, token ? &current : nullptr);
       refresh.rawResult = TokenJson(*refresh.accessToken).dump();
     } else {
       refresh.error = TextOf(result, "error", "no access token to refresh");
@@ -163,7 +175,7 @@ class ScriptedSocialNetwork final : public SocialNetwork {
 
   void LogOut() override {
     CallRecord::Append(kSdk, "LogOut");
-    token_.reset();
+    state_->token.reset();
   }
 
   std::string ProfilePictureUrl(std::string_view userId, bool large) override {
@@ -176,8 +188,12 @@ class ScriptedSocialNetwork final : public SocialNetwork {
   }
 
  private:
+  // Shared with answers still queued, which must not reach a stand-in that a reset replaced.
+  struct State {
+    std::optional<AccessToken> token;
+  };
   bool initialized_ = false;
-  std::optional<AccessToken> token_;
+  std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 std::unique_ptr<SocialNetwork>& Slot() {

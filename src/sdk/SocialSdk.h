@@ -56,6 +56,8 @@ class SocialNetwork {
 
   virtual bool IsInitialized() = 0;
   // onHide gets false when the game is hidden behind the SDK's screens and true when it shows again.
+  // A session the SDK kept from an earlier run (the stand-in: "session" of a scripted "social.init")
+  // is the current access token from the moment the initialisation completes.
   virtual void Init(std::function<void()> onInitComplete, std::function<void(bool isGameShown)> onHide) = 0;
   virtual void ActivateApp() = 0;
   virtual std::string AppId() = 0;

@@ -27,14 +27,16 @@ constexpr const char* kComponentTypes[] = {
     // engine
     "Image", "Button", "Canvas", "AudioSource", "AnimationPlayer",
     // config, network
-    "LoadJsonManager", "NetLobby", "NetToSever", "UIDisconnect", "TA", "InitFireBase",
+    "LoadJsonManager", "NetLobby", "NetToSever", "UIDisconnect", "ReconnectionUI", "TA", "InitFireBase",
     // scripting
     "LuaBehaviour", "LuaBehaviourEx", "LuaBehaviourWWW", "LuaBehaviourCustomStart", "LuaAction",
     // core
-    "GameManager", "GameBGMusic", "UIFade", "WriteLog",
+    "GameManager", "GameBGMusic", "UIFade", "WriteLog", "InputFieldScaler2", "CustomFontImportor",
     // hall_ui
     "MidCanvasControl", "TopUI", "GuideCanvasControl", "IronManager", "UISettings", "EvaluateModelControl",
-    "AchievementCanvasControl",
+    "AchievementCanvasControl", "PopUpWindowClose",
+    // resources
+    "CheckActiveManager",
 };
 
 TEST_F(ClientSetup, EveryLayersComponentTypesAreRegistered) {

@@ -104,6 +104,28 @@ TEST(DevServerProgram, StoppedRightAfterThePortLineExitsCleanly) {
   }
 }
 
+TEST(DevServerProgram, AllowTestEditOptionAnswersTestEdits) {
+  for (bool allow : {false, true}) {
+    Program program;
+    std::vector<std::string> args{"--hall-port", "0"};
+    if (allow) args.push_back("--allow-test-edit");
+    ASSERT_TRUE(program.Start(args));
+    int port = 0;
+    ASSERT_EQ(std::sscanf(program.Line().c_str(), "hall 127.0.0.1:%d", &port), 1);
+    testsupport::RawHallClient client(static_cast<uint16_t>(port));
+    ASSERT_TRUE(client.Send(testsupport::GuestLogin("program-edit-device")));
+    ASSERT_TRUE(client.NextOf(bingo::PackCommand::SC_Login_Ret));
+    bingo::Package edit(bingo::PackCommand::CS_TestEdit);
+    for (int32_t v : {1, 2, 3}) edit.Write(v);
+    ASSERT_TRUE(client.Send(edit));
+    ASSERT_TRUE(client.Send(bingo::Package(bingo::PackCommand::SC_Heart)));
+    auto reply = client.Next();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->msgid, allow ? bingo::PackCommand::SC_TestEdit_Ret : bingo::PackCommand::SC_Heart) << allow;
+    EXPECT_EQ(program.Stop(SIGTERM), 0);
+  }
+}
+
 TEST(DevServerProgram, RefusesBadArgumentsAndSettings) {
   testsupport::TempDir dir;
   auto bad = testsupport::SettingsBuilder(dir.Path()).Set("packetKey", 300).Write();

@@ -58,7 +58,14 @@ Record ReadRecord(bingo::Package& p) {
   EXPECT_EQ(p.ReadByte(), 1);  // extension block present
   for (int i = 0; i < 5; ++i) EXPECT_EQ(p.ReadShort(), 0);
   EXPECT_EQ(p.ReadFloat(), 0.0);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(p.ReadShort(), 0) << "list " << i << " is empty";
+  EXPECT_EQ(p.ReadShort(), 0);  // consumption list
+  EXPECT_EQ(p.ReadShort(), 0);  // recommended buttons
+  EXPECT_EQ(p.ReadShort(), 2);  // hall entries 6 and 7, no count-down
+  for (int16_t entry : {6, 7}) {
+    EXPECT_EQ(p.ReadShort(), entry);
+    EXPECT_EQ(p.ReadInt(), 0);
+  }
+  EXPECT_EQ(p.ReadShort(), 0);  // limited-time activities
   EXPECT_EQ(p.ReadFloat(), 0.0);
   r.holiday = p.ReadShort();
   EXPECT_EQ(p.ReadShort(), 0);

@@ -49,6 +49,9 @@ class UserInfoEndToEnd : public testsupport::CoreWorld {
     ASSERT_TRUE(testsupport::PumpUntil([&] { return Heard(static_cast<int32_t>(PackCommand::CC_HallNet_Open)) == 1; }));
     lobby->SendPacket(testsupport::GuestLogin("e2e-guest-1"));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return Heard(kLoginReply) == 1; })) << "logged in as a guest";
+    // The login's account record ends with a refresh of its own.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Heard(kRefresh) == 1; })) << "the login record's refresh";
+    engine::Runtime::RunFrames(3);
   }
   void TearDown() override {
     engine::Runtime::Reset();  // the connection's thread stops before the server goes
@@ -80,7 +83,7 @@ TEST_F(UserInfoEndToEnd, TheRefreshAndTheServersUpdatesReachThePlayerState) {
   Player::ticket = 50;
   gm->RefreshPlayerInfo();
   ASSERT_TRUE(server->WaitForReceived(static_cast<int32_t>(PackCommand::CS_GetUserInfo), 1, 3s));
-  ASSERT_TRUE(testsupport::PumpUntil([&] { return Heard(kRefresh) == 1; })) << "the reply 129 arrives";
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return Heard(kRefresh) == 2; })) << "the reply 129 arrives";
   EXPECT_EQ(Player::iconId, 14);
   EXPECT_EQ(Player::level, 6);
   EXPECT_EQ(Player::exp, 230);

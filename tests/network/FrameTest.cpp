@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "engine/platform/Settings.h"
@@ -81,6 +82,49 @@ TEST(FrameAssembly, CutsFramesAcrossArbitraryPieces) {
     }
     ASSERT_EQ(frames.size(), 3u) << piece;
     EXPECT_EQ(frames[2].size(), 8u + 2u + 60u);
+    EXPECT_EQ(a.Length(), 0);
+  }
+}
+
+TEST(FrameAssembly, ALongStreamCutAtRandomPointsArrivesWhole) {
+  // Many times the cache's size in all, frames up to the largest that fits, cut at seeded points.
+  std::mt19937 rng(20261229);
+  Bytes stream;
+  std::vector<Bytes> sent;
+  for (int i = 0; i < 300; ++i) {
+    size_t body = i % 50 == 0 ? FrameAssembler::kCacheSize - 8 : std::uniform_int_distribution<size_t>(0, 900)(rng);
+    Package p(PackCommand::SC_Error_Ret);
+    Bytes bytes(body);
+    for (size_t b = 0; b < body; ++b) bytes[b] = static_cast<uint8_t>(rng());
+    p.m_Buffer.WriteBuffer(bytes);
+    sent.push_back(p.GetBuffer());
+    stream.insert(stream.end(), sent.back().begin(), sent.back().end());
+  }
+  ASSERT_GT(stream.size(), 40u * FrameAssembler::kCacheSize);
+  for (bool throughFreeSpace : {false, true}) {
+    SCOPED_TRACE(throughFreeSpace ? "reads into FreeSpace" : "Feed");
+    FrameAssembler a;
+    std::vector<Bytes> received;
+    Bytes frame;
+    size_t at = 0;
+    while (at < stream.size()) {
+      size_t piece = std::min(std::uniform_int_distribution<size_t>(1, 2000)(rng), stream.size() - at);
+      size_t taken = 0;
+      if (throughFreeSpace) {
+        std::span<uint8_t> room = a.FreeSpace();
+        taken = std::min(piece, room.size());
+        std::copy_n(stream.begin() + static_cast<long>(at), taken, room.begin());
+        a.Commit(static_cast<int>(taken));
+      } else {
+        taken = static_cast<size_t>(a.Feed(std::span<const uint8_t>(stream.data() + at, piece)));
+      }
+      at += taken;
+      size_t before = received.size();
+      while (a.Next(frame) == FrameAssembler::Result::Frame) received.push_back(frame);
+      ASSERT_TRUE(taken > 0 || received.size() > before) << "the stream stalled at byte " << at;
+    }
+    ASSERT_EQ(received.size(), sent.size());
+    EXPECT_EQ(received, sent);
     EXPECT_EQ(a.Length(), 0);
   }
 }

@@ -96,6 +96,16 @@ class HallBridges : public testsupport::EngineWorld {
     NetEventHandler::RomoveNetEvent(PackCommand::CC_HallNet_Open, PackageEventHandler{HandlerKey{this, "Opened"}, {}});
   }
 
+  // A new connect to the running server; returns once its open event has been dispatched.
+  void Reopen() {
+    bool opened = false;
+    PackageEventHandler mark{HandlerKey{this, "Reopened"}, [&opened](const auto&) { opened = true; }};
+    NetEventHandler::AddNetEvent(PackCommand::CC_HallNet_Open, mark);
+    lobby->ConnectServer("127.0.0.1", server->Port());
+    ASSERT_TRUE(PumpUntil([&] { return opened; })) << "the open event arrives";
+    NetEventHandler::RomoveNetEvent(PackCommand::CC_HallNet_Open, mark);
+  }
+
   // A guest login sent by hand; returns once its reply has been dispatched.
   void LogIn(const std::string& device) {
     bool replied = false;
@@ -243,9 +253,9 @@ TEST_F(HallBridges, LogOutDeletesTheFiveIdentityKeysAndForgetsTheAccount) {
   for (LogOutKind kind : {LogOutKind::Social, LogOutKind::AppleId}) {
     SCOPED_TRACE(static_cast<int>(kind));
     if (!server) ConnectAndOpen();
+    // Requests go out once the client has its open event, not when the server has accepted.
     if (server->Connections().empty()) {
-      lobby->ConnectServer("127.0.0.1", server->Port());
-      ASSERT_TRUE(server->WaitForConnections(1, 2s));
+      ASSERT_NO_FATAL_FAILURE(Reopen());
     }
     ASSERT_NO_FATAL_FAILURE(LogIn("logout-device"));
     sdk::CallRecord::Clear();
@@ -410,6 +420,18 @@ TEST_F(HallBridges, PushTokenGoesOutAfterALoginReplyOnlyWhenNew) {
          login(f);
        },
        {"tok-C"}},
+      {"a token whose send fails on a lost link", std::nullopt,
+       [&](HallBridges& f) {
+         login(f);
+         ASSERT_TRUE(f.server->ResetConnection(0));
+         ASSERT_TRUE(WaitReal([&] { return log.Contains(std::string(44, '=')); })) << "the client saw the loss";
+         token("tok-D")(f);
+         EXPECT_FALSE(engine::Prefs::HasKey(PrefsKeys::kHasSendToken)) << "not stored as sent";
+         EXPECT_FALSE(engine::Prefs::HasKey(PrefsKeys::kPushToken));
+         f.Reopen();
+         login(f);
+       },
+       {"tok-D"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

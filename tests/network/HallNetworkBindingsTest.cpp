@@ -11,7 +11,11 @@
 #include "network/NetEventHandler.h"
 #include "network/NetLobby.h"
 #include "scripting/bind/HallNetworkBinders.h"
+#include "network/GameManagerStatics.h"
+#include "network/Player.h"
 #include "sdk/SdkScript.h"
+#include "support/DevServerFixture.h"
+#include "support/RealTimeWait.h"
 #include "support/ScriptFixture.h"
 
 namespace bingo {
@@ -78,6 +82,41 @@ TEST_F(HallNetworkBindings, BridgesAndKeysForScripts) {
   EXPECT_FALSE(bad);
   EXPECT_NE(bad.error.find("not a BIClick"), std::string::npos) << bad.error;
   EXPECT_TRUE(Run("BIRecord.Log(BIClick.Gift)")) << "sent on the hall connection (not connected here: lost)";
+}
+
+TEST_F(HallNetworkBindings, ScriptsSendHallRequestsAndReadTheUpkeepState) {
+  auto server = testsupport::StartHallServer();
+  ASSERT_TRUE(server);
+  NetLobby::Instance->ConnectServer("127.0.0.1", server->Port());
+  ASSERT_TRUE(testsupport::PumpUntil([] { return NetLobby::hallNetHasOpen; }));
+  ASSERT_TRUE(Run(R"(
+    local lobby = NetLobby.Instance
+    lobby:SendUserCompensateToServer(30)
+    lobby:SendLoginMessageToServer(nil, nil)
+  )"));
+  ASSERT_TRUE(server->WaitForReceived(static_cast<int32_t>(PackCommand::CS_UserCompensate), 1, std::chrono::seconds(2)));
+  auto frames = server->Received();
+  std::vector<uint8_t> compensate;
+  for (const auto& f : frames)
+    if (f.command == static_cast<int32_t>(PackCommand::CS_UserCompensate)) compensate = f.body;
+  EXPECT_EQ(compensate, (std::vector<uint8_t>{0, 0, 0, 30}));
+  EXPECT_EQ(Player::ShowTextCompensateNum, 30);
+  ASSERT_TRUE(server->WaitForReceived(static_cast<int32_t>(PackCommand::CS_Login), 1, std::chrono::seconds(2)))
+      << "nil ids log in as the guest";
+
+  EXPECT_TRUE(Eval<bool>("NetLobby.Instance.heartHasNet"));
+  EXPECT_FALSE(Eval<bool>("NetLobby.Instance.bDisconnectionWithLogin"));
+  EXPECT_EQ(Eval<std::string>("NetLobby.Instance.host"), "127.0.0.1");
+  EXPECT_EQ(Eval<int>("NetLobby.Instance.port"), server->Port());
+  GameManagerStatics::GameNetStatu = GameNetStatu::HeartNetBad;
+  EXPECT_TRUE(Eval<bool>("GameManager.GameNetStatu == GameNetStatu.HeartNetBad"));
+  EXPECT_FALSE(Run("GameManager.GameNetStatu = GameNetStatu.NetOk")) << "read only";
+  EXPECT_FALSE(Run("NetLobby.Instance.bInstability = true")) << "read only";
+  EXPECT_EQ(GameManagerStatics::GameNetStatu, GameNetStatu::HeartNetBad);
+  for (const char* name : {"UIDisconnect", "ReconnectionUI"}) {
+    EXPECT_EQ(Eval<std::string>(std::string("type(") + name + ")"), "table") << name;
+  }
+  engine::Runtime::Reset();  // the connection's thread stops before the server goes
 }
 
 }  // namespace

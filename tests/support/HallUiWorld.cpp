@@ -1,5 +1,10 @@
 #include "support/HallUiWorld.h"
 
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "core/GameManager.h"
 #include "engine/media/Audio.h"
 #include "engine/ui/Button.h"
@@ -50,6 +55,10 @@ void HallUiWorld::SetUp() {
   engine::Prefs::Open(persistent / "prefs.db");
   BundleBuilder builtin("resources");
   builtin.Clip("Audio/Hall/Click_effect", 0.2);
+  // The root object re-spawns the activity updater from the shipped template every frame it is gone.
+  std::ifstream updater(std::filesystem::path(BINGO_SOURCE_DIR) / "content/resources/templates" /
+                        (std::string(bingo::GameManager::kActiveProgressModel) + ".json"));
+  builtin.AddTemplate(bingo::GameManager::kActiveProgressModel, nlohmann::json::parse(updater));
   SetBuiltin(builtin);
 
   root = engine::SceneObject::Create("GameManager");

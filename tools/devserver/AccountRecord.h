@@ -9,7 +9,8 @@
 
 namespace devserver {
 
-// The account record of replies 101 and 153, field by field in the client's reading order.
+// The account record of replies 101 and 153: all 44 fields in the client's reading order, the
+// extension block (fields 28 to 37) only when the account's extension flag is 1.
 void WriteAccountRecord(bingo::Package& pack, const Account& account, const std::string& lobbyHost, uint16_t lobbyPort);
 // Reply 115: picture counts and event progress per game.
 void WritePuzzleReply(bingo::Package& pack, const Account& account);

@@ -1,5 +1,8 @@
 #include "devserver/ControlLine.h"
 
+#include "devserver/HallControlLine.h"
+#include "devserver/ResourceControlLine.h"
+
 #include <sstream>
 #include <vector>
 
@@ -48,9 +51,11 @@ std::string Done(bool ok) { return ok ? "ok" : "error: no such connection"; }
 
 }  // namespace
 
-std::string ExecuteControlLine(HallServer& server, std::string_view line) {
+std::string ExecuteControlLine(HallServer& server, std::string_view line, ResourceServer* resources) {
   std::vector<std::string> w = Words(line);
   if (w.empty()) return "error: empty line";
+  if (auto answer = ExecuteResourceControlLine(resources, w)) return *answer;
+  if (auto answer = ExecuteHallControlLine(server, w, line)) return *answer;
   const std::string& verb = w[0];
   int conn = 0;
   if (verb == "list" && w.size() == 1) {

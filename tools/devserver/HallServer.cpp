@@ -3,12 +3,13 @@
 #include <asio.hpp>
 
 #include <atomic>
+#include <cmath>
 #include <deque>
 #include <future>
 #include <random>
 
 #include "devserver/AccountRecord.h"
-#include "devserver/UserInfoReply.h"
+#include "devserver/HallRequests.h"
 #include "network/CryptologyHelper.h"
 #include "network/FrameAssembler.h"
 
@@ -20,16 +21,6 @@ using asio::ip::tcp;
 using Bytes = std::vector<uint8_t>;
 
 constexpr auto kPiecePause = std::chrono::milliseconds(3);
-
-// Login texts come from the wire: bounded, and ids limited to the characters device and social ids use.
-bool IsLoginId(const std::string& id) {
-  if (id.empty() || id.size() > 128) return false;
-  for (char c : id) {
-    bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_' || c == '.';
-    if (!ok) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -49,9 +40,15 @@ struct HallServer::Impl {
   std::atomic<bool> answerHeartbeats{true};
   std::atomic<int64_t> replyDelayMs{0};
   std::atomic<SplitMode> split{SplitMode::Whole};
+  bool readPaused = false;  // server thread only
   std::mt19937 rng;
 
   uint8_t Key() const { return server.options_.packetKey; }
+  // Delays set in milliseconds of game time, in real time under the time factor.
+  std::chrono::microseconds Scaled(int64_t ms) const {
+    double scale = server.options_.timeScale > 0 ? server.options_.timeScale : 1.0;
+    return std::chrono::microseconds(std::llround(static_cast<double>(ms) * 1000.0 / scale));
+  }
 
   void Log(const std::string& line) {
     if (server.options_.log) server.options_.log(line);
@@ -99,10 +96,17 @@ struct Session : std::enable_shared_from_this<Session> {
   bool writing = false;
   bool closeAfterWrites = false;
   bool closed = false;
+  bool parked = false;  // a read waits for the server to read again
 
   void Begin() { Read(); }
 
   void Read() {
+    if (closed) return;
+    if (impl.readPaused) {
+      parked = true;
+      return;
+    }
+    parked = false;
     auto self = shared_from_this();
     auto room = assembler.FreeSpace();
     socket.async_read_some(asio::buffer(room.data(), room.size()), [self](std::error_code ec, size_t n) {
@@ -135,25 +139,23 @@ struct Session : std::enable_shared_from_this<Session> {
       impl.received.push_back(ReceivedFrame{id, pack->mid, std::move(body)});
     }
     impl.changed.notify_all();
+    // Replies held back on purpose: every reply to this request, or (below) one reply of a number.
+    handling = true;
+    dropThisRequest = impl.server.Controls().TakeDrop(pack->mid);
     try {
+      HallRequest request{impl.server, id, pid, [this](const bingo::Package& reply) { Reply(reply); }};
+      if (HandleHallRequest(request, *pack)) {
+        handling = false;
+        return;
+      }
       switch (pack->mid) {
         case static_cast<int32_t>(bingo::PackCommand::SC_Heart):
-          if (impl.answerHeartbeats) Reply(bingo::Package(bingo::PackCommand::SC_Heart));
-          break;
-        case static_cast<int32_t>(bingo::PackCommand::CS_Login):
-          Login(*pack);
+          if (impl.answerHeartbeats) Reply(bingo::Package(bingo::PackCommand::SC_Heart), impl.server.Controls().HeartbeatDelay());
           break;
         case static_cast<int32_t>(bingo::PackCommand::CS_Puzzle):
           WithAccount([&](const Account& a) {
             bingo::Package reply(bingo::PackCommand::SC_Puzzle_Ret);
             WritePuzzleReply(reply, a);
-            Reply(reply);
-          });
-          break;
-        case static_cast<int32_t>(bingo::PackCommand::CS_GetUserInfo):
-          WithAccount([&](const Account& a) {
-            bingo::Package reply(bingo::PackCommand::SC_GetUserInfo_Ret);
-            WriteUserInfoReply(reply, a);
             Reply(reply);
           });
           break;
@@ -179,9 +181,12 @@ struct Session : std::enable_shared_from_this<Session> {
     } catch (const std::exception& e) {
       impl.Log("connection " + std::to_string(id) + ": bad " + bingo::PackCommandText(pack->mid) + ": " + e.what());
     }
+    handling = false;
   }
 
   int64_t pid = 0;
+  bool handling = false;
+  bool dropThisRequest = false;
 
   template <typename F>
   void WithAccount(F fn) {
@@ -198,44 +203,19 @@ struct Session : std::enable_shared_from_this<Session> {
     Reply(reply);
   }
 
-  void Login(bingo::Package& pack) {
-    int32_t kind = pack.ReadInt();
-    std::string id, name;
-    if (kind == 1) {
-      id = pack.ReadString();
-      name = pack.ReadString();
-    } else {
-      id = pack.ReadString();
-    }
-    std::string platform = pack.ReadString();
-    if ((kind != 0 && kind != 1) || !IsLoginId(id) || name.size() > 64) {
-      impl.Log("connection " + std::to_string(this->id) + ": login refused (malformed id)");
-      Error("invalid account");
+  void Reply(const bingo::Package& pack, int64_t extraDelayMs = 0) {
+    if (handling && (dropThisRequest || impl.server.Controls().TakeDrop(pack.mid))) {
+      impl.Log("connection " + std::to_string(id) + ": " + bingo::PackCommandText(pack.mid) + " held back");
       return;
     }
-    bool created = false;
-    auto account = impl.server.Accounts().FindOrCreate(kind, id, name, &created);
-    if (!account) {
-      Error("account store unavailable");
-      return;
-    }
-    pid = account->pid;
-    impl.Log("connection " + std::to_string(this->id) + ": login " + (kind == 1 ? "social" : "guest") + " pid " +
-             std::to_string(pid) + (created ? " (new)" : ""));
-    bingo::Package reply(bingo::PackCommand::SC_Login_Ret);
-    WriteAccountRecord(reply, *account, "127.0.0.1", impl.server.Port());
-    Reply(reply);
-  }
-
-  void Reply(const bingo::Package& pack) {
     Bytes frame = pack.GetBuffer();
     bingo::CryptologyHelper::Scramble(frame, impl.Key());
-    int64_t delay = impl.replyDelayMs;
-    if (delay <= 0) {
+    auto delay = impl.Scaled(impl.replyDelayMs + extraDelayMs);
+    if (delay.count() <= 0) {
       Enqueue(std::move(frame));
       return;
     }
-    auto timer = std::make_shared<asio::steady_timer>(impl.io, std::chrono::milliseconds(delay));
+    auto timer = std::make_shared<asio::steady_timer>(impl.io, delay);
     auto self = shared_from_this();
     timer->async_wait([self, timer, frame = std::move(frame)](std::error_code) mutable { self->Enqueue(std::move(frame)); });
   }
@@ -341,7 +321,9 @@ void HallServer::Impl::Accept() {
 }
 
 HallServer::HallServer(HallOptions options)
-    : options_(std::move(options)), accounts_(options_.accountsPath), impl_(std::make_unique<Impl>(*this)) {}
+    : options_(std::move(options)), accounts_(options_.accountsPath), impl_(std::make_unique<Impl>(*this)) {
+  controls_.SetAllowTestEdit(options_.allowTestEdit);
+}
 
 HallServer::~HallServer() { Stop(); }
 
@@ -450,6 +432,22 @@ bool HallServer::ResetConnection(int connection) {
     if (!s) return false;
     s->Close(true);
     return true;
+  });
+}
+
+void HallServer::SetReadPaused(bool paused) {
+  impl_->Do([&] {
+    impl_->readPaused = paused;
+    if (paused) return 0;
+    std::vector<std::shared_ptr<Session>> all;
+    {
+      std::lock_guard<std::mutex> lock(impl_->mutex);
+      for (auto& [id, s] : impl_->sessions) all.push_back(s);
+    }
+    for (auto& s : all) {
+      if (s->parked) s->Read();
+    }
+    return 0;
   });
 }
 

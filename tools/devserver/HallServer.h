@@ -11,10 +11,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "devserver/AccountStore.h"
+#include "devserver/HallControls.h"
 #include "network/Package.h"
 
 namespace devserver {
@@ -23,6 +26,8 @@ struct HallOptions {
   uint16_t port = 0;           // 0: the system chooses
   uint8_t packetKey = 0;       // the frame scrambling byte shared with the client
   std::string accountsPath;    // empty: accounts in memory
+  bool allowTestEdit = false;  // request 5 is answered only when test edits are allowed
+  double timeScale = 1.0;      // the reply delay and the heartbeat replies' delay are divided by it
   std::function<void(const std::string&)> log;  // server log lines; none when empty
 };
 
@@ -61,10 +66,36 @@ class HallServer {
   // Closes with a reset (RST) instead of an orderly end.
   bool ResetConnection(int connection);
   void SetAnswerHeartbeats(bool on);
+  // Paused, the server stops taking bytes from every connection (a peer that stopped reading);
+  // resumed, it takes them again, the ones buffered meanwhile first.
+  void SetReadPaused(bool paused);
   void SetReplyDelay(std::chrono::milliseconds delay);
   void SetSplitMode(SplitMode mode);
   // Refusing closes the listening socket (connects are refused); accepting reopens it on the same port.
   bool SetRefuseConnections(bool refuse);
+
+  // Session controls (HallControls.cpp). The connection-taking calls return false when there is no
+  // such connection.
+  HallControls& Controls() { return controls_; }
+  void SetAllowTestEdit(bool allow);
+  void SetReward(const std::string& placement, int16_t tickets, int16_t items);
+  // The lobby address that later records carry, sent as given (a test may send a bad one).
+  void SetLobby(std::string host, uint16_t port);
+  // Back to the server's own address.
+  void UseOwnLobby();
+  std::pair<std::string, uint16_t> LobbyAddress();
+  // Added to the heartbeat replies' wait only.
+  void SetHeartbeatDelay(std::chrono::milliseconds delay);
+  // No reply to the next `count` requests of the command; a reply's number holds back that reply.
+  void DropReplies(int32_t command, int count);
+  // SetAccountField on the stored account, saved. False with the reason when there is no such
+  // account or the value does not fit.
+  bool SetAccountValue(int64_t pid, std::string_view key, std::string_view value, std::string* error);
+  // Pushes 158 {i16 value, i16 task}, 146 {i16 progress} and 400 {str text}.
+  bool PushDailyTask(int connection, int16_t value, int16_t task);
+  bool PushChallenge(int connection, int16_t progress);
+  bool PushError(int connection, const std::string& text);
+  void Log(const std::string& line) const;
 
   // What the clients sent, in arrival order.
   std::vector<ReceivedFrame> Received();
@@ -77,6 +108,7 @@ class HallServer {
  private:
   HallOptions options_;
   AccountStore accounts_;
+  HallControls controls_;
   uint16_t port_ = 0;
   std::unique_ptr<Impl> impl_;
   std::thread thread_;

@@ -1,6 +1,8 @@
-// bingo-devserver [--settings FILE] [--hall-port N] [--accounts FILE] [--control-port N]
-// Prints "hall 127.0.0.1:PORT" first (then "control 127.0.0.1:PORT" when asked for), takes control
-// lines on standard input and the control port, and runs until SIGINT or SIGTERM.
+// bingo-devserver [--settings FILE] [--hall-port N] [--accounts FILE] [--control-port N] [--allow-test-edit]
+//                 [--web-root DIR [--res-port N]] [--time-scale K]
+// Prints "hall 127.0.0.1:PORT" first, then "res 127.0.0.1:PORT" with a web root, then
+// "control 127.0.0.1:PORT" when asked for; takes control lines on standard input and the control port,
+// and runs until SIGINT or SIGTERM. README.md beside this file describes it all.
 #include <asio.hpp>
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 
 #include "devserver/ControlLine.h"
 #include "devserver/HallServer.h"
+#include "devserver/ResourceServer.h"
 #include "engine/platform/Settings.h"
 #include "engine/base/ValueRules.h"
 
@@ -19,7 +22,9 @@ namespace {
 using asio::ip::tcp;
 
 void Usage() {
-  std::fprintf(stderr, "usage: bingo-devserver [--settings FILE] [--hall-port N] [--accounts FILE] [--control-port N]\n");
+  std::fprintf(stderr,
+               "usage: bingo-devserver [--settings FILE] [--hall-port N] [--accounts FILE] [--control-port N]"
+               " [--allow-test-edit] [--web-root DIR [--res-port N]] [--time-scale K (0 < K <= 100)]\n");
 }
 
 bool Port(const char* text, int* out) {
@@ -30,9 +35,11 @@ bool Port(const char* text, int* out) {
 }
 
 struct ControlSession : std::enable_shared_from_this<ControlSession> {
-  ControlSession(tcp::socket s, devserver::HallServer& server_) : socket(std::move(s)), server(server_) {}
+  ControlSession(tcp::socket s, devserver::HallServer& server_, devserver::ResourceServer* resources_)
+      : socket(std::move(s)), server(server_), resources(resources_) {}
   tcp::socket socket;
   devserver::HallServer& server;
+  devserver::ResourceServer* resources;
   asio::streambuf input;
   std::string answer;
 
@@ -44,7 +51,7 @@ struct ControlSession : std::enable_shared_from_this<ControlSession> {
       std::string line;
       std::getline(in, line);
       if (line.size() > 4096) return;
-      self->answer = devserver::ExecuteControlLine(self->server, line) + "\n";
+      self->answer = devserver::ExecuteControlLine(self->server, line, self->resources) + "\n";
       asio::async_write(self->socket, asio::buffer(self->answer), [self](std::error_code ec2, size_t) {
         if (!ec2) self->Read();
       });
@@ -52,34 +59,39 @@ struct ControlSession : std::enable_shared_from_this<ControlSession> {
   }
 };
 
-void AcceptControl(tcp::acceptor& acceptor, devserver::HallServer& server) {
-  acceptor.async_accept([&acceptor, &server](std::error_code ec, tcp::socket socket) {
+void AcceptControl(tcp::acceptor& acceptor, devserver::HallServer& server, devserver::ResourceServer* resources) {
+  acceptor.async_accept([&acceptor, &server, resources](std::error_code ec, tcp::socket socket) {
     if (ec) return;
-    std::make_shared<ControlSession>(std::move(socket), server)->Read();
-    AcceptControl(acceptor, server);
+    std::make_shared<ControlSession>(std::move(socket), server, resources)->Read();
+    AcceptControl(acceptor, server, resources);
   });
 }
 
-void ReadStdin(asio::posix::stream_descriptor& in, asio::streambuf& buffer, devserver::HallServer& server) {
-  asio::async_read_until(in, buffer, '\n', [&in, &buffer, &server](std::error_code ec, size_t) {
+void ReadStdin(asio::posix::stream_descriptor& in, asio::streambuf& buffer, devserver::HallServer& server,
+               devserver::ResourceServer* resources) {
+  asio::async_read_until(in, buffer, '\n', [&in, &buffer, &server, resources](std::error_code ec, size_t) {
     if (ec) return;  // end of input: keep serving
     std::istream stream(&buffer);
     std::string line;
     std::getline(stream, line);
-    std::cout << devserver::ExecuteControlLine(server, line) << std::endl;
-    ReadStdin(in, buffer, server);
+    std::cout << devserver::ExecuteControlLine(server, line, resources) << std::endl;
+    ReadStdin(in, buffer, server, resources);
   });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string settingsPath, accountsPath;
-  int hallPort = -1, controlPort = -1;
+  std::string settingsPath, accountsPath, webRoot;
+  int hallPort = -1, controlPort = -1, resPort = -1;
+  double timeScale = 1.0;
+  bool allowTestEdit = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
-    if (arg == "--settings" && hasValue) {
+    if (arg == "--allow-test-edit") {
+      allowTestEdit = true;
+    } else if (arg == "--settings" && hasValue) {
       settingsPath = argv[++i];
     } else if (arg == "--accounts" && hasValue) {
       accountsPath = argv[++i];
@@ -87,10 +99,27 @@ int main(int argc, char** argv) {
       if (!Port(argv[++i], &hallPort)) return Usage(), 2;
     } else if (arg == "--control-port" && hasValue) {
       if (!Port(argv[++i], &controlPort)) return Usage(), 2;
+    } else if (arg == "--web-root" && hasValue) {
+      webRoot = argv[++i];
+      if (webRoot.empty()) return Usage(), 2;
+    } else if (arg == "--res-port" && hasValue) {
+      if (!Port(argv[++i], &resPort)) return Usage(), 2;
+    } else if (arg == "--time-scale" && hasValue) {
+      auto k = devserver::ParseTimeScale(argv[++i]);
+      if (!k) {
+        std::fprintf(stderr, "bingo-devserver: --time-scale takes a number above 0 and at most 100\n");
+        return 2;
+      }
+      timeScale = *k;
     } else {
       Usage();
       return 2;
     }
+  }
+
+  if (resPort >= 0 && webRoot.empty()) {
+    std::fprintf(stderr, "bingo-devserver: --res-port needs --web-root\n");
+    return 2;
   }
 
   engine::Settings settings;
@@ -107,6 +136,8 @@ int main(int argc, char** argv) {
   options.port = static_cast<uint16_t>(hallPort >= 0 ? hallPort : settings.hallPort);
   options.packetKey = static_cast<uint8_t>(settings.packetKey & 0xFF);
   options.accountsPath = accountsPath;
+  options.allowTestEdit = allowTestEdit;
+  options.timeScale = timeScale;
   options.log = [](const std::string& line) { std::fprintf(stderr, "[hall] %s\n", line.c_str()); };
   // The handlers are in place before the port line goes out: a caller that stops us as soon as it has
   // read the line must get the clean exit, not the default action of the signal.
@@ -122,6 +153,31 @@ int main(int argc, char** argv) {
   }
   std::cout << "hall 127.0.0.1:" << server.Port() << std::endl;
 
+  std::unique_ptr<devserver::ResourceServer> resources;
+  if (!webRoot.empty()) {
+    devserver::ResourceOptions res;
+    if (resPort >= 0) {
+      res.port = static_cast<uint16_t>(resPort);
+    } else if (auto port = devserver::UrlPort(settings.HostUrl)) {
+      res.port = *port;
+    } else {
+      std::fprintf(stderr, "bingo-devserver: HostUrl has no port for the resource server: %s\n", settings.HostUrl.c_str());
+      server.Stop();
+      return 1;
+    }
+    res.webRoot = webRoot;
+    res.socialPath = devserver::UrlPath(settings.socialPictureUrl);
+    res.timeScale = timeScale;
+    res.log = [](const std::string& line) { std::fprintf(stderr, "[res] %s\n", line.c_str()); };
+    resources = std::make_unique<devserver::ResourceServer>(std::move(res));
+    if (!resources->Start(&error)) {
+      std::fprintf(stderr, "bingo-devserver: %s\n", error.c_str());
+      server.Stop();
+      return 1;
+    }
+    std::cout << "res 127.0.0.1:" << resources->Port() << std::endl;
+  }
+
   tcp::acceptor control(io);
   if (controlPort >= 0) {
     std::error_code ec;
@@ -132,19 +188,22 @@ int main(int argc, char** argv) {
     if (!ec) control.listen(asio::socket_base::max_listen_connections, ec);
     if (ec) {
       std::fprintf(stderr, "bingo-devserver: control port: %s\n", ec.message().c_str());
+      if (resources) resources->Stop();
+      server.Stop();
       return 1;
     }
     std::cout << "control 127.0.0.1:" << control.local_endpoint().port() << std::endl;
-    AcceptControl(control, server);
+    AcceptControl(control, server, resources.get());
   }
 
   asio::posix::stream_descriptor in(io);
   asio::streambuf inBuffer;
   std::error_code stdinError;
   in.assign(::dup(STDIN_FILENO), stdinError);  // a plain file or /dev/null cannot be watched: no stdin control
-  if (!stdinError) ReadStdin(in, inBuffer, server);
+  if (!stdinError) ReadStdin(in, inBuffer, server, resources.get());
 
   io.run();
+  if (resources) resources->Stop();
   server.Stop();
   return 0;
 }

@@ -41,6 +41,7 @@ void RegisterCoreBindings() {
     RegisterEngineBindings();
     RegisterResourcesBindings();
     Bindings::Add("GameManager.core", &BindGameManagerCore);
+    Bindings::Add("GameManager.social", &BindGameManagerSocial);
     Bindings::Add("Helper", &BindHelper);
     Bindings::Add("GameNetStatu", &BindGameNetStatu);
     Bindings::Add("Bundle", &BindBundle);

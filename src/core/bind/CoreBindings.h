@@ -6,6 +6,7 @@ namespace bingo {
 
 class Bindings;
 void BindGameManagerCore(Bindings& b);
+void BindGameManagerSocial(Bindings& b);
 void BindHelper(Bindings& b);
 void BindGameNetStatu(Bindings& b);
 void BindBundle(Bindings& b);

@@ -12,6 +12,9 @@ struct ClockState {
   std::mutex mutex;
   std::optional<Clock::WallTime> frozenNow;
   std::optional<double> frozenRealtime;
+  double rate = 1;
+  Clock::WallTime rateBaseShown{};  // what Now showed when the rate was set
+  Clock::WallTime rateBaseReal{};   // the system clock then
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
@@ -60,6 +63,14 @@ void Split(Clock::WallTime time, std::time_t& seconds, int64_t& subTicks) {
   subTicks = rest;
 }
 
+// Called with the mutex held.
+Clock::WallTime ScaledNow(const ClockState& s) {
+  auto real = std::chrono::system_clock::now();
+  if (s.rate == 1) return real;
+  auto elapsed = std::chrono::duration<double, std::micro>(real - s.rateBaseReal) * s.rate;
+  return s.rateBaseShown + std::chrono::duration_cast<Clock::WallTime::duration>(elapsed);
+}
+
 }  // namespace
 
 std::string LocalTime::DateText() const {
@@ -77,7 +88,22 @@ std::string LocalTime::DateTimeText() const {
 Clock::WallTime Clock::Now() {
   ClockState& s = State();
   std::lock_guard lock(s.mutex);
-  return s.frozenNow ? *s.frozenNow : std::chrono::system_clock::now();
+  if (s.frozenNow) return *s.frozenNow;
+  return ScaledNow(s);
+}
+
+void Clock::SetWallClockRate(double rate) {
+  ClockState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.rateBaseShown = ScaledNow(s);
+  s.rateBaseReal = std::chrono::system_clock::now();
+  s.rate = rate > 0 ? rate : 1;
+}
+
+double Clock::WallClockRate() {
+  ClockState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.rate;
 }
 
 LocalTime Clock::LocalNow() { return ToLocal(Now()); }
@@ -172,6 +198,7 @@ void Clock::ResetForTests() {
   std::lock_guard lock(s.mutex);
   s.frozenNow.reset();
   s.frozenRealtime.reset();
+  s.rate = 1;
 }
 
 }  // namespace engine

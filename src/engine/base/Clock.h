@@ -1,4 +1,5 @@
-// Wall-clock and real-time clocks of the platform. Both can be frozen by tests; the local time zone
+// Wall-clock and real-time clocks of the platform. Both can be frozen by tests, and the wall clock
+// can run at a rate; the local time zone
 // is the process's (TZ), as on the device.
 #pragma once
 
@@ -47,6 +48,14 @@ class Clock {
 
   // Seconds on a monotonic clock since the process started; never goes back.
   static double RealtimeSinceStartup();
+
+  // The wall clock (Now and everything read from it) runs `rate` times faster than real time from
+  // this call on, continuing from the time it shows now; 1 (or anything not above 0) goes back to
+  // the real clock.
+  // The runner sets it with the virtual clock's speed, so that times the client reads follow a
+  // time-scaled server's. Frozen time stays frozen.
+  static void SetWallClockRate(double rate);
+  static double WallClockRate();
 
   static void FreezeNow(WallTime time);
   static void UnfreezeNow();

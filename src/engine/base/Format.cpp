@@ -194,34 +194,34 @@ Exact ExactInteger(int64_t v) {
   return e;
 }
 
-struct Spec {
+struct Pattern {
   char kind = 0;       // 'N', 'D', 'F', 'Z' (zero pattern) or 0 (general)
   int precision = -1;  // digits after the letter, -1 when none
-  std::string pattern;
+  std::string zeros;   // the zero pattern of kind 'Z'
 };
 
-Spec ParseSpec(std::string_view spec) {
-  Spec s;
-  if (spec.empty()) return s;
-  char c = spec[0];
+Pattern ParsePattern(std::string_view text) {
+  Pattern p;
+  if (text.empty()) return p;
+  char c = text[0];
   if (c == 'N' || c == 'n' || c == 'D' || c == 'd' || c == 'F' || c == 'f') {
-    s.kind = static_cast<char>(c & ~0x20);
-    auto digits = spec.substr(1);
+    p.kind = static_cast<char>(c & ~0x20);
+    auto digits = text.substr(1);
     if (!digits.empty()) {
-      int p = 0;
-      auto r = std::from_chars(digits.data(), digits.data() + digits.size(), p);
-      if (r.ec != std::errc() || r.ptr != digits.data() + digits.size() || p > 99)
-        Fail("bad format specifier \"" + std::string(spec) + "\"");
-      s.precision = p;
+      int precision = 0;
+      auto r = std::from_chars(digits.data(), digits.data() + digits.size(), precision);
+      if (r.ec != std::errc() || r.ptr != digits.data() + digits.size() || precision > 99)
+        Fail("bad format specifier \"" + std::string(text) + "\"");
+      p.precision = precision;
     }
-    return s;
+    return p;
   }
-  for (char ch : spec)
-    if (ch != '0' && ch != '#' && ch != '.' && ch != ',') Fail("bad format specifier \"" + std::string(spec) + "\"");
-  if (spec.find('.') != spec.rfind('.')) Fail("bad format specifier \"" + std::string(spec) + "\"");
-  s.kind = 'Z';
-  s.pattern = std::string(spec);
-  return s;
+  for (char ch : text)
+    if (ch != '0' && ch != '#' && ch != '.' && ch != ',') Fail("bad format specifier \"" + std::string(text) + "\"");
+  if (text.find('.') != text.rfind('.')) Fail("bad format specifier \"" + std::string(text) + "\"");
+  p.kind = 'Z';
+  p.zeros = std::string(text);
+  return p;
 }
 
 std::string ApplyPattern(Exact e, const std::string& pattern) {
@@ -252,29 +252,29 @@ std::string ApplyPattern(Exact e, const std::string& pattern) {
   return out;
 }
 
-std::string FormatInteger(int64_t v, const Spec& s) {
-  switch (s.kind) {
+std::string FormatInteger(int64_t v, const Pattern& p) {
+  switch (p.kind) {
     case 0: return std::to_string(v);
     case 'D': {
       Exact e = ExactInteger(v);
-      if (s.precision > 0 && static_cast<int>(e.integer.size()) < s.precision)
-        e.integer.insert(0, static_cast<size_t>(s.precision) - e.integer.size(), '0');
+      if (p.precision > 0 && static_cast<int>(e.integer.size()) < p.precision)
+        e.integer.insert(0, static_cast<size_t>(p.precision) - e.integer.size(), '0');
       return (e.negative ? "-" : "") + e.integer;
     }
-    case 'N': return Join(RoundFixed(ExactInteger(v), s.precision < 0 ? 2 : s.precision), true);
-    case 'F': return Join(RoundFixed(ExactInteger(v), s.precision < 0 ? 2 : s.precision), false);
-    default: return ApplyPattern(ExactInteger(v), s.pattern);
+    case 'N': return Join(RoundFixed(ExactInteger(v), p.precision < 0 ? 2 : p.precision), true);
+    case 'F': return Join(RoundFixed(ExactInteger(v), p.precision < 0 ? 2 : p.precision), false);
+    default: return ApplyPattern(ExactInteger(v), p.zeros);
   }
 }
 
-std::string FormatReal(double v, bool single, const Spec& s) {
-  if (s.kind == 0) return single ? ShortestFloat(static_cast<float>(v)) : GeneralDouble(v, 15);
+std::string FormatReal(double v, bool single, const Pattern& p) {
+  if (p.kind == 0) return single ? ShortestFloat(static_cast<float>(v)) : GeneralDouble(v, 15);
   if (!std::isfinite(v)) return NonFinite(v);
-  switch (s.kind) {
+  switch (p.kind) {
     case 'D': Fail("format D applies to integers only");
-    case 'N': return Join(RoundFixed(ExactDecimal(v), s.precision < 0 ? 2 : s.precision), true);
-    case 'F': return Join(RoundFixed(ExactDecimal(v), s.precision < 0 ? 2 : s.precision), false);
-    default: return ApplyPattern(ExactDecimal(v), s.pattern);
+    case 'N': return Join(RoundFixed(ExactDecimal(v), p.precision < 0 ? 2 : p.precision), true);
+    case 'F': return Join(RoundFixed(ExactDecimal(v), p.precision < 0 ? 2 : p.precision), false);
+    default: return ApplyPattern(ExactDecimal(v), p.zeros);
   }
 }
 
@@ -298,16 +298,16 @@ constexpr std::array<std::pair<std::string_view, int>, 7> kDateTokens{{
 
 }  // namespace
 
-std::string FormatValue(const FormatArg& value, std::string_view specText) {
-  Spec spec = ParseSpec(specText);
+std::string FormatValue(const FormatArg& value, std::string_view format) {
+  Pattern pattern = ParsePattern(format);
   return std::visit(
       [&](const auto& v) -> std::string {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, std::string>) return v;
         else if constexpr (std::is_same_v<T, bool>) return v ? "True" : "False";
-        else if constexpr (std::is_same_v<T, float>) return FormatReal(v, true, spec);
-        else if constexpr (std::is_same_v<T, double>) return FormatReal(v, false, spec);
-        else return FormatInteger(static_cast<int64_t>(v), spec);
+        else if constexpr (std::is_same_v<T, float>) return FormatReal(v, true, pattern);
+        else if constexpr (std::is_same_v<T, double>) return FormatReal(v, false, pattern);
+        else return FormatInteger(static_cast<int64_t>(v), pattern);
       },
       value);
 }
@@ -337,9 +337,9 @@ std::string FormatArgs(std::string_view pattern, const std::vector<FormatArg>& a
     auto close = pattern.find('}', i);
     if (close == std::string_view::npos) Fail("unclosed '{' in \"" + std::string(pattern) + "\"");
     std::string_view item = pattern.substr(i + 1, close - i - 1);
-    std::string_view spec;
+    std::string_view format;
     if (auto colon = item.find(':'); colon != std::string_view::npos) {
-      spec = item.substr(colon + 1);
+      format = item.substr(colon + 1);
       item = item.substr(0, colon);
     }
     int align = 0;
@@ -358,7 +358,7 @@ std::string FormatArgs(std::string_view pattern, const std::vector<FormatArg>& a
       Fail("bad placeholder in \"" + std::string(pattern) + "\"");
     if (index >= args.size())
       Fail("placeholder {" + std::to_string(index) + "} has no argument in \"" + std::string(pattern) + "\"");
-    std::string text = FormatValue(args[index], spec);
+    std::string text = FormatValue(args[index], format);
     size_t width = static_cast<size_t>(std::abs(align));
     if (text.size() < width) {
       if (align > 0) text.insert(0, width - text.size(), ' ');

@@ -23,9 +23,9 @@ using FormatArg = std::variant<int32_t, int64_t, float, double, std::string, boo
 
 // One value formatted with a specifier: "" (general), "N<k>", "D<k>", "F<k>" or a zero pattern
 // such as "00" or "0.00".
-std::string FormatValue(const FormatArg& value, std::string_view spec);
+std::string FormatValue(const FormatArg& value, std::string_view format);
 
-// Composite formatting: "{index[:spec]}", with "{{" and "}}" as literal braces.
+// Composite formatting: "{index[:format]}", with "{{" and "}}" as literal braces.
 std::string FormatArgs(std::string_view pattern, const std::vector<FormatArg>& args);
 
 template <typename T>

@@ -21,6 +21,7 @@
 
 #include "engine/platform/FileSystem.h"
 #include "engine/base/Log.h"
+#include "engine/base/PlayEvents.h"
 
 namespace engine {
 namespace {
@@ -123,6 +124,22 @@ std::string Seconds(double seconds) {
 
 std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
+// The path of an http or https address ("/a/b.txt"), which is what a play-event line names; empty
+// for other addresses, which are not reported.
+std::string HttpPath(const std::string& url) {
+  size_t start;
+  if (strncasecmp(url.c_str(), "http://", 7) == 0) {
+    start = 7;
+  } else if (strncasecmp(url.c_str(), "https://", 8) == 0) {
+    start = 8;
+  } else {
+    return {};
+  }
+  size_t path = url.find_first_of("/?#", start);
+  if (path == std::string::npos || url[path] != '/') return "/";
+  return url.substr(path, url.find_first_of("?#", path) - path);
+}
+
 void RemoveActive(WebRequest* request) {
   auto& active = State().active;
   auto it = std::find_if(active.begin(), active.end(), [&](const auto& r) { return r.get() == request; });
@@ -184,6 +201,23 @@ struct WebTransfer {
       if (space != std::string_view::npos) r->status_ = std::atol(std::string(line.substr(space + 1, 3)).c_str());
     }
     return length;
+  }
+
+  static void PostProgress(WebRequest& r) {
+    // The body of an error answer is no progress.
+    if (r.playQuarter_ < 0 || r.expected_ <= 0 || (r.status_ != 0 && (r.status_ < 200 || r.status_ >= 300))) return;
+    auto quarter = std::min<std::uint64_t>(3, r.received_ * 4 / static_cast<std::uint64_t>(r.expected_));
+    while (r.playQuarter_ < static_cast<int>(quarter)) {
+      ++r.playQuarter_;
+      PlayEvents::Post("download", HttpPath(r.url_) + " " + std::to_string(r.playQuarter_ * 25) + "%");
+    }
+  }
+
+  static void PostEnd(WebRequest& r) {
+    if (r.playQuarter_ < 0) return;
+    r.playQuarter_ = -1;
+    PlayEvents::Post("download", HttpPath(r.url_) + (r.error_.empty() ? " done " + std::to_string(r.received_)
+                                                                      : " failed " + r.error_));
   }
 
   static void DiscardTemp(WebRequest& r) {
@@ -367,6 +401,7 @@ void WebRequest::Cancel() {
   cancelled_ = true;
   callback_ = nullptr;
   error_ = "cancelled";
+  WebTransfer::PostEnd(*this);
   WebTransfer::ReleaseEasy(*this);
   WebTransfer::DiscardTemp(*this);
   done_ = true;
@@ -377,6 +412,12 @@ void WebRequest::Cancel() {
 
 std::shared_ptr<WebRequest> Web::Get(std::string url, WebOptions options) {
   std::shared_ptr<WebRequest> request(new WebRequest(std::move(url), std::move(options)));
+  if (PlayEvents::Active()) {
+    if (std::string path = HttpPath(request->url_); !path.empty()) {
+      request->playQuarter_ = 0;
+      PlayEvents::Post("download", path + " 0%");
+    }
+  }
   Multi();
   if (WebTransfer::Start(*request)) {
     State().active.push_back(request);
@@ -415,6 +456,13 @@ void Web::Poll() {
       WebTransfer::Finish(*held, message->data.result);
       finished.push_back(std::move(held));
     }
+    if (PlayEvents::Active())
+      for (auto& r : state.active) WebTransfer::PostProgress(*r);
+  }
+  for (auto& r : finished) {
+    if (!r->done_) continue;
+    if (r->error_.empty()) WebTransfer::PostProgress(*r);
+    WebTransfer::PostEnd(*r);
   }
 
   for (auto& r : finished) {
@@ -460,6 +508,30 @@ void Web::Shutdown() {
   state.due.clear();
   if (state.multi) curl_multi_cleanup(state.multi);
   state.multi = nullptr;
+}
+
+bool IsAbsoluteUrl(std::string_view text) {
+  if (text.empty() || text.find('\0') != std::string_view::npos) return false;
+  CURLU* url = curl_url();
+  if (!url) return false;
+  const std::string copy(text);
+  bool absolute = false;
+  // Any scheme counts (a store's own scheme too); the parser still wants "scheme://host".
+  if (curl_url_set(url, CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    absolute = curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme && *scheme &&
+               curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host;
+    curl_free(scheme);
+    curl_free(host);
+  }
+  curl_url_cleanup(url);
+  return absolute;
+}
+
+std::optional<AbsoluteUrl> AbsoluteUrl::Parse(std::string_view text) {
+  if (!IsAbsoluteUrl(text)) return std::nullopt;
+  return AbsoluteUrl(std::string(text));
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -91,7 +92,23 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   bool capExceeded_ = false;
   bool writeFailed_ = false;
   bool callbackDue_ = false;
+  int playQuarter_ = -1;  // quarters of the body announced on the play-event channel; -1: not reported
   char curlError_[256] = {};
+};
+
+// An absolute address as libcurl's URL parser reads it: a scheme and a host are both present. Text
+// with spaces, control characters or no "//" authority (a relative path, "mailto:...") is refused.
+bool IsAbsoluteUrl(std::string_view text);
+
+// An address that passed IsAbsoluteUrl, kept as it was written.
+class AbsoluteUrl {
+ public:
+  static std::optional<AbsoluteUrl> Parse(std::string_view text);
+  const std::string& Text() const { return text_; }
+
+ private:
+  explicit AbsoluteUrl(std::string text) : text_(std::move(text)) {}
+  std::string text_;
 };
 
 class Web {

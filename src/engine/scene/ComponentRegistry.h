@@ -91,6 +91,9 @@ struct ClassInfo {
   std::function<std::unique_ptr<Component>()> factory;  // empty for abstract types
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  // Runs on a component of this type (or a derived one) once a template or scene file has set the
+  // fields of its whole tree; `where` names the file and the object path for log lines.
+  std::function<void(Component&, const std::string& where)> checkLoaded;
   // The fields of the whole base chain, built on first use (copies read it for every component).
   mutable std::vector<const FieldInfo*> chainFields;
   mutable uint64_t chainGeneration = 0;
@@ -127,6 +130,8 @@ class ClassBuilder {
   ClassBuilder& Operation(std::string name, void (C::*fn)(std::string));
   ClassBuilder& Operation(std::string name, void (C::*fn)(int));
   ClassBuilder& Operation(std::string name, void (C::*fn)(float));
+  // See ClassInfo::checkLoaded.
+  ClassBuilder& CheckLoaded(void (*fn)(C&, const std::string& where));
 
  private:
   ClassInfo* info_;
@@ -412,6 +417,12 @@ ClassBuilder<C>& ClassBuilder<C>::Operation(std::string name, void (C::*fn)(floa
                                  auto* d = std::get_if<double>(&v.v);
                                  (static_cast<C&>(c).*fn)(d ? static_cast<float>(*d) : 0.0f);
                                }});
+  return *this;
+}
+
+template <class C>
+ClassBuilder<C>& ClassBuilder<C>::CheckLoaded(void (*fn)(C&, const std::string& where)) {
+  info_->checkLoaded = [fn](Component& c, const std::string& where) { fn(static_cast<C&>(c), where); };
   return *this;
 }
 

@@ -66,6 +66,23 @@ inline void Resume(WorldData& w, RoutineState* s, size_t index) {
   }
 }
 
+// The predicate of a wait-until is component code: it may start routines (the slot array grows and
+// may move), stop its own routine (Finish drops the predicate while it runs) or mark its owner for
+// destruction. So it runs from a local, and the slot is read again afterwards. True when the routine
+// is to be resumed now.
+bool PollUntil(WorldData& w, RoutineState& s, size_t index) {
+  std::function<bool()> until = std::move(s.until);
+  bool ready = false;
+  Guarded(s.owner, "routine wait", [&] { ready = !until || until(); });
+  const RoutineSlot& slot = w.routineSlots[index];
+  if (slot.stopped) return false;
+  if (!ready || slot.ownerMarked) {
+    s.until = std::move(until);
+    return false;
+  }
+  return true;
+}
+
 Routine RunStepObject(std::unique_ptr<RoutineStep> step) {
   for (;;) {
     WaitFor w = step->Next();
@@ -205,9 +222,13 @@ void StepRoutines(bool endOfFrame) {
     RoutineState* s = slot.state;
     switch (slot.kind) {
       case WaitFor::Kind::NextFrame:
-      case WaitFor::Kind::EndOfFrame:
       case WaitFor::Kind::Done:
         ready = true;
+        break;
+      case WaitFor::Kind::EndOfFrame:
+        ready = true;
+        --w.endOfFrameWaiters;
+        w.routineSlots[i].kind = WaitFor::Kind::NextFrame;
         break;
       case WaitFor::Kind::Scaled:
         ready = scaledNow >= slot.due;
@@ -216,16 +237,11 @@ void StepRoutines(bool endOfFrame) {
         ready = unscaledNow >= slot.due;
         break;
       case WaitFor::Kind::Until:
-        Guarded(s->owner, "routine wait", [&] { ready = !s->until || s->until(); });
+        ready = PollUntil(w, *s, i);  // runs component code: `slot` is not used past this point
+        if (w.routineSlots[i].stopped) anyStopped = true;
         break;
     }
     if (!ready) continue;
-    if (slot.kind == WaitFor::Kind::EndOfFrame) {
-      --w.endOfFrameWaiters;
-      w.routineSlots[i].kind = WaitFor::Kind::NextFrame;
-    } else if (slot.kind == WaitFor::Kind::Until) {
-      s->until = nullptr;
-    }
     Resume(w, s, i);  // may append slots: `slot` is not used past this point
     if (w.routineSlots[i].stopped) anyStopped = true;
   }

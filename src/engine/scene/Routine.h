@@ -41,8 +41,10 @@ inline PlainWait Wait(double seconds) { return {WaitKind::Scaled, seconds}; }
 inline PlainWait WaitUnscaled(double seconds) { return {WaitKind::Unscaled, seconds}; }
 inline PlainWait NextFrame() { return {WaitKind::NextFrame, 0}; }
 inline PlainWait EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
-// Await it from a named variable (auto w = WaitUntil(...); co_await std::move(w);): GCC 12 destroys
-// the temporaries of a co_await operand twice, which breaks a condition that owns resources.
+// g++ 12 destroys a lambda written inside a co_await expression twice: one whose captures own
+// something (a string, a shared_ptr) is made into a wait first, then awaited:
+//   auto wait = WaitUntil([name] { ... });
+//   co_await std::move(wait);
 inline WaitFor WaitUntil(std::function<bool()> condition) { return {WaitKind::Until, 0, std::move(condition)}; }
 
 template <class T>

@@ -27,7 +27,11 @@ struct BuildContext {
   bool scene = false;
   std::vector<PendingComponent> pending;
   std::vector<std::string> expanding;  // templates being placed around this build, outermost first
+  std::string field;  // the field being read, for log lines: "field \"x\" of Type on a/b"
 };
+
+// " in <field>" for a log line about the field being read.
+std::string InField(const BuildContext& ctx) { return ctx.field.empty() ? std::string() : " in " + ctx.field; }
 
 bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
@@ -158,7 +162,7 @@ bool Convert(const Json& j, const FieldType& t, BuildContext& ctx, FieldValue& o
       std::string path = j["ref"].get<std::string>();
       SceneObject* target = ResolvePath(ctx, path);
       if (!target) {
-        Log::Warning(ctx.what + ": unresolved ref \"" + path + "\"");
+        Log::Warning(ctx.what + ": unresolved ref \"" + path + "\"" + InField(ctx));
         out = t.kind == FieldKind::ObjectRef ? FieldValue(Ref<SceneObject>()) : FieldValue(Ref<Component>());
         return true;
       }
@@ -174,7 +178,7 @@ bool Convert(const Json& j, const FieldType& t, BuildContext& ctx, FieldValue& o
       }
       Component* c = typeName.empty() ? nullptr : FindComponentOfType(*target, typeName);
       if (!c) {
-        Log::Warning(ctx.what + ": unresolved ref \"" + path + "\" (no " + typeName + ")");
+        Log::Warning(ctx.what + ": unresolved ref \"" + path + "\" (no " + typeName + ")" + InField(ctx));
         out = Ref<Component>();
         return true;
       }
@@ -408,12 +412,18 @@ void ApplyFields(BuildContext& ctx) {
       }
       FieldValue v;
       std::string why;
+      ctx.field = "field \"" + it.key() + "\" of " + p.info->name + " on " + p.path;
       if (!Convert(it.value(), f->type, ctx, v, why) || !f->set(static_cast<void*>(p.component), v)) {
         Log::Warning(ctx.what + ": field \"" + it.key() + "\" of " + p.info->name + " on " + p.path +
                      " has the wrong type (" + (why.empty() ? "value does not fit" : why) + "); default kept");
       }
+      ctx.field.clear();
     }
   }
+  // The checks see the whole tree with every field set.
+  for (auto& p : ctx.pending)
+    for (const ClassInfo* c = p.info; c; c = reg.Base(*c))
+      if (c->checkLoaded) c->checkLoaded(*p.component, ctx.what + ": " + p.path);
 }
 
 std::optional<Json> ParseObject(std::string_view text, const std::string& what, std::string* error) {

@@ -4,6 +4,10 @@ namespace bingo::bind {
 
 void AddHallNetworkBinders() {
   Bindings::Add("NetLobby.pushers", &BindNetLobbyPushers);
+  Bindings::Add("NetLobby.hall", &BindNetLobbyHall);
+  Bindings::Add("UIDisconnect", &BindUIDisconnect);
+  Bindings::Add("ReconnectionUI", &BindReconnectionUI);
+  Bindings::Add("GameNetStatu", &BindGameNetStatu);
   Bindings::Add("NetToSever", &BindNetToSever);
   Bindings::Add("RecordPush", &BindRecordPush);
   Bindings::Add("BIRecord", &BindBIRecord);

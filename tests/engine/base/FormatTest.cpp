@@ -94,6 +94,30 @@ TEST(Format, DatesRoundTrip) {
     EXPECT_FALSE(engine::ParseDate(bad, "yyyy-MM-dd").has_value()) << bad;
 }
 
+// Every fourth year is a leap year except the centuries, of which every fourth is one again.
+TEST(Format, TwentyNinthOfFebruaryOnlyInLeapYears) {
+  struct Case {
+    const char* date;
+    bool valid;
+  } cases[] = {
+      {"1900-02-29", false}, {"2100-02-29", false}, {"2200-02-29", false}, {"2023-02-29", false},
+      {"2000-02-29", true},  {"2400-02-29", true},  {"2024-02-29", true},  {"1904-02-29", true},
+      {"1900-02-28", true},  {"2100-03-01", true},  {"2000-02-30", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    auto ticks = engine::ParseDate(c.date, "yyyy-MM-dd");
+    ASSERT_EQ(ticks.has_value(), c.valid);
+    if (ticks) {
+      EXPECT_EQ(engine::FormatDate(*ticks, "yyyy-MM-dd"), c.date);
+    }
+  }
+  // The day after 28 February is 1 March in a century that is not a leap year, 29 February in one that is.
+  const int64_t day = engine::TicksFromCivil(1, 1, 2);
+  EXPECT_EQ(engine::FormatDate(engine::TicksFromCivil(2100, 2, 28) + day, "yyyy-MM-dd"), "2100-03-01");
+  EXPECT_EQ(engine::FormatDate(engine::TicksFromCivil(2000, 2, 28) + day, "yyyy-MM-dd"), "2000-02-29");
+}
+
 TEST(Format, ParseDoubleIsInvariantAndStrict) {
   EXPECT_EQ(engine::ParseDouble(" 1.5 "), 1.5);
   EXPECT_EQ(engine::ParseDouble("-2e3"), -2000.0);

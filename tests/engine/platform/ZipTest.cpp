@@ -75,6 +75,29 @@ std::string ZipWithLink(const fs::path& scratch) {
   return engine::ReadFile(scratch).value_or("");
 }
 
+// The archive with the uncompressed size of one entry rewritten in its local and its central header,
+// the data and CRC left as they are: an entry that holds more (or less) than it declares.
+std::string WithDeclaredSize(std::string archive, const std::string& name, std::uint32_t size) {
+  struct Header {
+    std::string_view signature;
+    std::size_t sizeAt, nameLengthAt, nameAt;
+  };
+  const Header headers[] = {{{"PK\x03\x04", 4}, 22, 26, 30}, {{"PK\x01\x02", 4}, 24, 28, 46}};
+  auto byteAt = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<unsigned char>(archive[at])); };
+  int patched = 0;
+  for (const Header& h : headers) {
+    for (std::size_t at = archive.find(h.signature); at != std::string::npos; at = archive.find(h.signature, at + 4)) {
+      if (at + h.nameAt + name.size() > archive.size()) break;
+      std::size_t nameLength = byteAt(at + h.nameLengthAt) | byteAt(at + h.nameLengthAt + 1) << 8;
+      if (nameLength != name.size() || archive.compare(at + h.nameAt, name.size(), name) != 0) continue;
+      for (std::size_t k = 0; k < 4; ++k) archive[at + h.sizeAt + k] = static_cast<char>(size >> (8 * k) & 0xff);
+      ++patched;
+    }
+  }
+  EXPECT_EQ(patched, 2) << "local and central header of " << name;
+  return archive;
+}
+
 TEST(ZipWriterAndReader, RoundTripFromMemoryAndFile) {
   std::string binary(200'000, '\0');
   for (std::size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 31 % 251);
@@ -114,6 +137,36 @@ TEST(ZipWriterAndReader, RoundTripFromMemoryAndFile) {
       EXPECT_LT(fs::file_size(dir / "a.zip"), binary.size());
     }
   }
+}
+
+// A declared size is a promise the data must keep: reading stops at it, so an entry that expands
+// past it (a small header over a large stream) never hands on more than it declared.
+TEST(ZipWriterAndReader, AnEntryHoldingMoreThanItDeclaresIsRefusedAtItsDeclaredSize) {
+  const std::string big(300'000, 'b');
+  for (int level : {0, 9}) {
+    SCOPED_TRACE(level);
+    auto reader = engine::ZipReader::OpenBytes(WithDeclaredSize(Zip({{"big.bin", big}}, level), "big.bin", 100));
+    ASSERT_TRUE(reader);
+    ASSERT_EQ(reader->Entries().at(0).size, 100u);
+    std::uint64_t handedOn = 0;
+    std::string error;
+    EXPECT_FALSE(reader->ReadTo(
+        0,
+        [&](std::string_view chunk) {
+          handedOn += chunk.size();
+          return true;
+        },
+        &error));
+    EXPECT_LE(handedOn, 100u);
+    EXPECT_NE(error.find("more data than its declared size"), std::string::npos) << error;
+    EXPECT_FALSE(reader->Read("big.bin", &error));
+  }
+  // The opposite lie: less data than declared.
+  auto shortReader = engine::ZipReader::OpenBytes(WithDeclaredSize(Zip({{"big.bin", big}}), "big.bin", 400'000));
+  ASSERT_TRUE(shortReader);
+  std::string error;
+  EXPECT_FALSE(shortReader->Read("big.bin", &error));
+  EXPECT_NE(error.find("less data than its declared size"), std::string::npos) << error;
 }
 
 TEST(ZipWriterAndReader, FolderAndEmptyArchives) {
@@ -231,6 +284,9 @@ TEST_F(ZipExtract, RefusedArchivesLeaveTheTargetExactlyAsItWas) {
       {"absolute entry", Zip({{(root / "outside.txt").string(), "overwritten"}}), {}, "absolute"},
       {"symbolic link entry", ZipWithLink(scratch / "link.zip"), {}, "symbolic link"},
       {"bad CRC", badCrc, {}, "CRC"},
+      {"more data than declared",
+       WithDeclaredSize(Zip({{"ok.txt", "fine"}, {"bomb.bin", std::string(300'000, 'z')}}), "bomb.bin", 10), {},
+       "more data than its declared size"},
       {"entry over the cap", Zip({{"a.txt", "a"}, {"big.bin", std::string(1001, 'b')}}), small, "entry cap"},
       {"total over the cap",
        Zip({{"a.bin", std::string(800, 'a')}, {"b.bin", std::string(800, 'b')}}), small, "in total"},
@@ -243,6 +299,8 @@ TEST_F(ZipExtract, RefusedArchivesLeaveTheTargetExactlyAsItWas) {
   };
   const auto before = Snapshot(target);
   const auto outsideBefore = Get(root / "outside.txt");
+  // Everything an escaping entry could reach from the target or its staging folder lies in root.
+  const auto rootBefore = Snapshot(root.Path());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     log.Clear();
@@ -252,7 +310,7 @@ TEST_F(ZipExtract, RefusedArchivesLeaveTheTargetExactlyAsItWas) {
     EXPECT_EQ(log.Count("refused"), 1);
     EXPECT_EQ(Snapshot(target), before);
     EXPECT_EQ(Get(root / "outside.txt"), outsideBefore);
-    EXPECT_FALSE(fs::exists(root.Path().parent_path() / "x"));
+    EXPECT_EQ(Snapshot(root.Path()), rootBefore);
     EXPECT_TRUE(Leftovers(root.Path()).empty());
   }
   // The unaltered archive of the CRC case extracts: the refusal was the altered byte.

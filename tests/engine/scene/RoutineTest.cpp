@@ -208,6 +208,60 @@ TEST_F(Routines, RoutineThatEndsItsOwnerFinishesTheStepAndIsFreed) {
   }
 }
 
+// A wait-until predicate is component code like any other: it may start routines (more slots), stop
+// its own routine or end its owner while it runs, and then answer true.
+TEST_F(Routines, PredicateThatStartsStopsOrEndsItsOwnerIsSafe) {
+  auto idle = []() -> Routine {
+    for (;;) co_await engine::NextFrame();
+  };
+  struct Case {
+    const char* name;
+    std::function<void(RecordingBehaviour& self, RecordingBehaviour& other)> act;
+    std::vector<std::string> steps;
+    size_t othersRunning;
+  } cases[] = {
+      {"starts routines",
+       [&](RecordingBehaviour&, RecordingBehaviour& other) {
+         for (int i = 0; i < 100; ++i) other.StartRoutine(idle());
+       },
+       {"resumed@2", "next@3"}, 100},
+      {"stops its own routine", [](RecordingBehaviour& self, RecordingBehaviour&) { self.StopAllRoutines(); }, {}, 0},
+      {"deactivates its owner",
+       [](RecordingBehaviour& self, RecordingBehaviour&) { self.Object().SetActive(false); }, {}, 0},
+      {"destroys its owner", [](RecordingBehaviour& self, RecordingBehaviour&) { engine::Destroy(&self.Object()); }, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime::Reset();
+    auto* self = Owner("self");
+    auto* other = Owner("other");
+    Runtime::RunFrames(1);
+    bool guardRan = false;
+    int polls = 0;
+    std::vector<std::string> steps;
+    const std::string kept(64, 'k');  // held by the predicate: freed while it runs if it is not kept alive
+    auto body = [&]() -> Routine {
+      Guard g{&guardRan};
+      auto wait = engine::WaitUntil([&, kept] {
+        ++polls;
+        c.act(*self, *other);
+        return kept.size() == 64;
+      });
+      co_await std::move(wait);
+      steps.push_back("resumed@" + std::to_string(Time::FrameCount()));
+      co_await engine::NextFrame();
+      steps.push_back("next@" + std::to_string(Time::FrameCount()));
+    };
+    self->StartRoutine(body());
+    Runtime::RunFrames(2);
+    EXPECT_EQ(polls, 1);
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(other->RunningRoutineCount(), c.othersRunning);
+    EXPECT_TRUE(guardRan) << "finished or stopped, and freed";
+    engine::DestroyNow(&other->Object());
+  }
+}
+
 TEST_F(Routines, ExceptionEndsTheRoutineOthersGoOn) {
   auto* owner = Owner();
   int other = 0;

@@ -97,6 +97,12 @@ TEST_F(SceneLoads, LoadAtOnceDestroysTheOldSceneAndKeepsSurvivors) {
   EXPECT_EQ(SceneObject::FindGlobal("World"), nullptr);
   EXPECT_NE(SceneObject::FindGlobal("Fresh"), nullptr);
   EXPECT_EQ(activated, (std::vector<std::string>{"A", "B"}));
+  // The survivor's routine refers to this test's locals: it ends here, not in the fixture's reset
+  // after they are gone.
+  engine::Destroy(keeper);
+  Runtime::RunFrames(1);
+  EXPECT_TRUE(keeperGuard);
+  EXPECT_EQ(keeperTicks, 5);
 }
 
 TEST_F(SceneLoads, HeldBackgroundLoadKeepsTheOldSceneRunningAtNinetyPercent) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,52 @@ TEST_F(LayoutTest, GridOfThreeColumnsPlacesSevenItemsInThreeRows) {
   Runtime::RunFrames(1);
   EXPECT_FLOAT_EQ(LeftInset(items[1]), 5);
   EXPECT_FLOAT_EQ(TopInset(items[4]), 78);
+}
+
+// The start corner puts the first item in that corner and mirrors the order from there; a block
+// narrower than the grid mirrors within its own columns.
+TEST_F(LayoutTest, GridStartCornerMirrorsColumnsAndRows) {
+  using Cell = std::pair<long, long>;  // column, row
+  struct Case {
+    GridCorner corner;
+    GridAxis axis;
+    int items;
+    std::vector<Cell> cells;  // of every item, in child order
+  } cases[] = {
+      {GridCorner::UpperLeft, GridAxis::Horizontal, 7, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}}},
+      {GridCorner::UpperRight, GridAxis::Horizontal, 7, {{2, 0}, {1, 0}, {0, 0}, {2, 1}, {1, 1}, {0, 1}, {2, 2}}},
+      {GridCorner::LowerLeft, GridAxis::Horizontal, 7, {{0, 2}, {1, 2}, {2, 2}, {0, 1}, {1, 1}, {2, 1}, {0, 0}}},
+      {GridCorner::LowerRight, GridAxis::Horizontal, 7, {{2, 2}, {1, 2}, {0, 2}, {2, 1}, {1, 1}, {0, 1}, {2, 0}}},
+      {GridCorner::UpperRight, GridAxis::Vertical, 7, {{2, 0}, {2, 1}, {2, 2}, {1, 0}, {1, 1}, {1, 2}, {0, 0}}},
+      {GridCorner::LowerRight, GridAxis::Vertical, 7, {{2, 2}, {2, 1}, {2, 0}, {1, 2}, {1, 1}, {1, 0}, {0, 2}}},
+      {GridCorner::UpperRight, GridAxis::Horizontal, 2, {{1, 0}, {0, 0}}},
+  };
+  auto* canvas = MakeCanvas("Canvas");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "corner " << static_cast<int>(c.corner) << ", axis "
+                                      << static_cast<int>(c.axis) << ", " << c.items << " items");
+    auto* gridObject = MakeRect("Grid", canvas, {0, 0}, {400, 600});
+    auto* grid = gridObject->Add<GridLayout>();
+    grid->cellSize = {100, 50};
+    grid->spacing = {10, 20};
+    grid->padding = {5, 0, 8, 0};
+    grid->constraint = GridConstraint::FixedColumnCount;
+    grid->constraintCount = 3;
+    grid->startCorner = c.corner;
+    grid->startAxis = c.axis;
+    std::vector<SceneObject*> items;
+    for (int i = 0; i < c.items; ++i) items.push_back(MakeRect("Item", gridObject, {0, 0}, {1, 1}));
+    Runtime::RunFrames(1);
+    std::vector<Cell> cells;
+    for (auto* item : items) {
+      float left = LeftInset(item) - 5, top = TopInset(item) - 8;
+      EXPECT_FLOAT_EQ(std::fmod(left, 110.0f), 0) << "on a column";
+      EXPECT_FLOAT_EQ(std::fmod(top, 70.0f), 0) << "on a row";
+      cells.emplace_back(std::lround(left / 110), std::lround(top / 70));
+    }
+    EXPECT_EQ(cells, c.cells);
+    engine::DestroyNow(gridObject);
+  }
 }
 
 TEST_F(LayoutTest, HighestPrioritySourceWins) {
