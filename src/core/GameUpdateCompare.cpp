@@ -86,8 +86,11 @@ GameUpdate::ServerCheck GameUpdate::CompareServerVersion(const std::string& temp
     }
   }
   const std::string localPath = StoragePaths::GetPersistentDataPathWithOutFile("version.txt");
-  if (!engine::IsFile(localPath)) {
-    engine::Log::Info("local version.txt missing: update to " + server);
+  auto localLine = GetVersionInfo(localPath);
+  // A local copy that says no version is repaired by the update, as a missing one is: its 0.0.0 must
+  // not read as a big update that sends the player to the store.
+  if (!engine::IsFile(localPath) || !localLine || !VersionText::ParseTrimmed(*localLine)) {
+    engine::Log::Info("local version.txt missing or not a version: update to " + server);
     ResourceLinks::serverVersionStr = server;
     return ServerCheck::Update;
   }
