@@ -24,6 +24,28 @@ void BindLoadManager(Bindings& b) {
                 l.StartRoutine(l.CheckUpdate(url, versionFileName, folder, manifest, assetName, std::move(action)));
               })
       .Static("GetSavePath", [](std::string path) { return L::GetSavePath(path); })
+      // The file operations use no loader state: callable on the class as well as on a loader.
+      .Static("CreateFile",
+              [](std::string path, std::string name, const ByteArray& info) {
+                const std::string folder = W::Writable(path, "LoadManager.CreateFile");
+                W::Writable(folder + "/" + name, "LoadManager.CreateFile");
+                L::CreateFile(folder, name, info);
+              })
+      .Static("DeleteFile",
+              [](std::string path, std::string name) {
+                const std::string folder = W::Writable(path, "LoadManager.DeleteFile");
+                W::Writable(folder + "/" + name, "LoadManager.DeleteFile", true);
+                L::DeleteFile(folder, name);
+              })
+      .Static("deleteDirs", [](std::string dirs) { L::deleteDirs(W::Writable(dirs, "LoadManager.deleteDirs", true)); })
+      .Static("GetFileMD5Hash",
+              [](std::string file) { return L::GetFileMD5Hash(W::Readable(file, "LoadManager.GetFileMD5Hash")); })
+      .Static("LoadStringAssets",
+              [](std::string target, std::string archive, const ByteArray& bytes) {
+                return L::LoadStringAssets(W::Writable(target, "LoadManager.LoadStringAssets"),
+                                           W::Writable(archive, "LoadManager.LoadStringAssets", true),
+                                           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+              })
       .Method("CreateFile",
               [](L&, std::string path, std::string name, const ByteArray& info) {
                 const std::string folder = W::Writable(path, "LoadManager.CreateFile");
