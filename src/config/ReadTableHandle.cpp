@@ -80,13 +80,19 @@ bool ReadTableHandle::DeleteFile(std::string_view path, std::string_view name) {
 }
 
 engine::Routine ReadTableHandle::DownLoadTableAndRead(std::string url) {
+  return DownLoadTableAndRead(std::move(url), TableDownload());
+}
+
+engine::Routine ReadTableHandle::DownLoadTableAndRead(std::string url, engine::WebOptions options) {
+  if (options.maxBytes == 0 || options.maxBytes > CsvMgr::kMaxFileBytes) options.maxBytes = CsvMgr::kMaxFileBytes;
+  options.targetFile.clear();
   const std::string name = TableFileName(url);
   if (name.empty()) {
     lastReadOk = false;
     engine::Log::Warning("DownLoadTableAndRead: refused the table name of " + url);
     co_return;
   }
-  auto request = engine::Web::Get(url, TableDownload());
+  auto request = engine::Web::Get(url, options);
   co_await request;
   if (!request->Succeeded()) {
     lastReadOk = false;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "config/CsvMgr.h"
+#include "engine/platform/Web.h"
 #include "engine/scene/Routine.h"
 
 namespace bingo {
@@ -24,6 +25,9 @@ class ReadTableHandle {
 
   // Downloads the table, stores it as "config/tmp_<name>" and sets `table` to the fresh rows.
   engine::Routine DownLoadTableAndRead(std::string url);
+  // The same with the caller's limits (time-outs, stall abort); the body cap never exceeds the size
+  // of a table that CsvMgr reads.
+  engine::Routine DownLoadTableAndRead(std::string url, engine::WebOptions options);
   // Requests the URL, then sets `table` from "config/<name>", whatever folder the URL names.
   engine::Routine ReadLocalTable(std::string url);
 

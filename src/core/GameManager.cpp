@@ -8,6 +8,7 @@
 #include "core/bind/CoreBindings.h"
 #include "engine/media/AnimationPlayer.h"
 #include "engine/media/Audio.h"
+#include "engine/platform/Folders.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiSystem.h"
@@ -21,6 +22,8 @@
 #include "network/UIDisconnect.h"
 #include "network/UiHooks.h"
 #include "resources/CheckActiveManager.h"
+#include "resources/ResourceLinks.h"
+#include "resources/StagedInstall.h"
 #include "resources/bind/ResourcesBindings.h"
 #include "scripting/Bindings.h"
 #include "scripting/ScriptedComponents.h"
@@ -58,6 +61,7 @@ void GameManager::RegisterLayers() {
     RegisterRootComponents();
     AppleLoginBtnControl::Register();
     Login::Register();
+    RegisterStartupComponents();
     InstallPlayerTableLink();
 
     // Engine types before the classes that derive from them.
@@ -78,6 +82,9 @@ void GameManager::RegisterLayers() {
 void GameManager::Init() {
   RegisterLayers();
   if (bInit) return;
+  // An install that a kill broke off is finished or dropped before anything reads the folder, the
+  // digest list included.
+  StagedInstall::Recover(engine::Folders::Persistent());
   ScriptEnv::Init();
 }
 
@@ -93,6 +100,7 @@ void GameManager::OnCreate() {
   Instance = this;
   engine::MarkSurvivor(&Object());
   UiHooks::Current().rootObject = &Object();
+  ResourceLinks::retryOwner = this;
   Init();
   ScriptEnv::pushRootObject = [](lua_State* L) { Conv<engine::Ref<GameManager>>::Push(L, Instance); };
 }
@@ -138,6 +146,7 @@ void GameManager::OnDestroy() {
   NetEventHandler::RomoveNetEvent(PackCommand::SC_GetLevelUpMessage,
                                   PackageEventHandler::Of(this, "GetLevelUpMessage", &GameManager::GetLevelUpMessage));
   Instance = nullptr;
+  if (ResourceLinks::retryOwner.Get() == this) ResourceLinks::retryOwner = nullptr;
   ScriptEnv::pushRootObject = {};
   // Another scene object may have been put in the hook since; that one stays.
   UiHookSet& hooks = UiHooks::Current();

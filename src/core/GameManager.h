@@ -20,6 +20,7 @@
 #include "network/GameManagerStatics.h"
 #include "network/Package.h"
 #include "resources/ABName.h"
+#include "resources/ResourceLinks.h"
 #include "scripting/Convert.h"
 #include "scripting/ScriptEnv.h"
 #include "sdk/SocialSdk.h"
@@ -57,6 +58,10 @@ class GameManager : public engine::Behaviour, public GameManagerStatics {
   static inline bool hasInitGame = false;
   // The row cache under the root object's name: the same map as CsvMgr::AllCsvDic.
   static inline auto& AllCsvDic = CsvMgr::AllCsvDic;
+  // The start-up status line and the resource version, kept by the resource layer so that the
+  // downloaders below this one share the same texts.
+  static inline std::string& loadShowTips = ResourceLinks::loadShowTips;
+  static inline std::string& serverVersionStr = ResourceLinks::serverVersionStr;
 
   // ---- Round fields of the room and script-visible slots ----
   int32_t readyCounyDownNum = 0;
@@ -234,6 +239,10 @@ class GameManager : public engine::Behaviour, public GameManagerStatics {
   static void RegisterCoreComponents();
   // The root layer's standalone components: the growing input field and the bitmap-font importer.
   static void RegisterRootComponents();
+  // The start-up's components: the splash, the loader, the plain loading screen, the store button.
+  static void RegisterStartupComponents();
+  // The start-up's statics (update counters, links, downloader, install observer, limits).
+  static void ResetStartupForTests();
 
   // The built-in template that carries the activity updater.
   static constexpr const char* kActiveProgressModel = "ActiveProgressModel";

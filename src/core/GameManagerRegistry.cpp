@@ -18,6 +18,7 @@ void GameManager::ResetForTests() {
   loggedMissingUpdater_ = false;
   CheckActiveManager::ResetForTests();
   CustomFontImportor::ResetForTests();
+  ResetStartupForTests();
 }
 
 }  // namespace bingo

@@ -4,6 +4,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Routine.h"
 
 #include "engine/tween/Tween.h"
 #include "scripting/Convert.h"
@@ -21,6 +25,25 @@ class Helper {
   // The whole file at a plain path, unscrambled in place; nothing (and the log line) when it is missing.
   // The caller checks the bytes against the digest list before anything runs them.
   static std::optional<ByteArray> getLuaScript(const std::string& path);
+
+  // ---- File statics (HelperFiles.cpp). Failures throw StorageError unless a member says otherwise. ----
+  // The whole content of path, replacing a file there (temporary name, sync, rename).
+  static void CreatFile(const std::string& path, std::string_view bytes);
+  // Appends every file below the folder whose full path holds none of the excluded texts, files of a
+  // folder before its subfolders, in listing order; returns the list.
+  static std::vector<std::string>& GetFiles(const std::string& path, std::vector<std::string>& FileList,
+                                            const std::vector<std::string>& excludeFile);
+  // Copies one file over dest, creating dest's folder.
+  static void Copy(const std::string& sourc, const std::string& dest);
+  // Every file below sourc except ".meta" and ".zip" ones, to the same place below dest.
+  static void CopyDirectory(const std::string& sourc, const std::string& dest);
+  // 32 lower-case hex digits; "" (and a log line) on any failure.
+  static std::string GetMD5HashFromFile(const std::string& fileName);
+  // Requests path through the web layer and ends when the request is done; nothing is kept.
+  engine::Routine loadAssets(std::string path, std::string sceneName);
+  // Deletes what lies directly inside srcPath unless its path holds one of the excluded texts; stops
+  // quietly at the first failure.
+  static void DelectDir(const std::string& srcPath, const std::vector<std::string>& excludeDict);
 
   // ---- UI tweens (HelperTweens.cpp) ----
   // Open when no sequenced bounce runs anywhere in the process.

@@ -208,6 +208,9 @@ void MidCanvasControl::FillHooks() {
   h.GetBlackBg = [] { return Instance ? Instance->blackBg : engine::Ref<engine::SceneObject>{}; };
   h.BlackBgActive = [] { return Instance && Instance->BlackBgActive(); };
   h.PushCount = [] { return Instance ? static_cast<int32_t>(Instance->pushPrefabArr.size()) : 0; };
+  h.GetMidCanvasObject = [] {
+    return Instance ? engine::Ref<engine::SceneObject>(&Instance->Object()) : engine::Ref<engine::SceneObject>{};
+  };
 }
 
 void MidCanvasControl::OnDestroy() {
@@ -221,6 +224,7 @@ void MidCanvasControl::OnDestroy() {
   h.GetBlackBg = nullptr;
   h.BlackBgActive = nullptr;
   h.PushCount = nullptr;
+  h.GetMidCanvasObject = nullptr;
 }
 
 void MidCanvasControl::Register() {

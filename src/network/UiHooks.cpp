@@ -49,6 +49,10 @@ void UiHooks::ShowPush() { CallVoid(Set().ShowPush, "ShowPush"); }
 void UiHooks::CloseAndShowNext() { CallVoid(Set().CloseAndShowNext, "CloseAndShowNext"); }
 void UiHooks::DestroyAllAndHidden() { CallVoid(Set().DestroyAllAndHidden, "DestroyAllAndHidden"); }
 
+engine::Ref<engine::SceneObject> UiHooks::GetMidCanvasObject() {
+  return CallOr(Set().GetMidCanvasObject, "GetMidCanvasObject", engine::Ref<engine::SceneObject>{});
+}
+
 engine::Ref<engine::SceneObject> UiHooks::GetBlackBg() {
   return CallOr(Set().GetBlackBg, "GetBlackBg", engine::Ref<engine::SceneObject>{});
 }

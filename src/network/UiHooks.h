@@ -37,6 +37,9 @@ struct UiHookSet {
   std::function<engine::Ref<engine::SceneObject>()> GetBlackBg;
   std::function<bool()> BlackBgActive;
   std::function<int32_t()> PushCount;
+  // The pop-up layer's own scene object: start-up hosts a script there, and download progress views
+  // are parked under it across scene loads.
+  std::function<engine::Ref<engine::SceneObject>()> GetMidCanvasObject;
 
   // Top overlay.
   std::function<void()> ShowProgressUI;
@@ -88,6 +91,7 @@ class UiHooks {
   static engine::Ref<engine::SceneObject> GetBlackBg();
   static bool BlackBgActive();
   static int32_t PushCount();
+  static engine::Ref<engine::SceneObject> GetMidCanvasObject();
 
   static void ShowProgressUI();
   static void HiddenProgressUI();

@@ -226,6 +226,7 @@ TEST_F(Connection, FramesCutAcrossWritesAreReassembled) {
   for (devserver::SplitMode mode : {devserver::SplitMode::SingleBytes, devserver::SplitMode::RandomPieces}) {
     SCOPED_TRACE(static_cast<int>(mode));
     if (!lobby->IsConnected()) ConnectAndOpen();
+    server->SetAnswerHeartbeats(false);  // only the frames sent here come back
     seen.clear();
     server->SetSplitMode(mode);
     for (const char* text : {"a", "bb", "a text of some length"}) ASSERT_TRUE(server->SendFrame(0, [&] {

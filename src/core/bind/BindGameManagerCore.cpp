@@ -48,6 +48,11 @@ void RegisterCoreBindings() {
     Bindings::Add("GameManager.rootFields", &BindGameManagerRoot);
     Bindings::Add("LuaCallVelk.scenes", &BindLuaCallVelkScenes);
     Bindings::Add("InputFieldScaler2", &BindInputFieldScaler2);
+    Bindings::Add("GameUpdate", &BindGameUpdate);
+    Bindings::Add("MyIO", &BindMyIO);
+    Bindings::Add("Helper.files", &BindHelperFiles);
+    Bindings::Add("LoadManager", &BindLoadManager);
+    Bindings::Add("GameManager.links", &BindGameManagerLinks);
   });
 }
 

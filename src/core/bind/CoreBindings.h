@@ -14,6 +14,12 @@ void BindGameManagerRoot(Bindings& b);
 void BindLuaCallVelkScenes(Bindings& b);
 void BindInputFieldScaler2(Bindings& b);
 
+void BindGameUpdate(Bindings& b);
+void BindMyIO(Bindings& b);
+void BindHelperFiles(Bindings& b);
+void BindLoadManager(Bindings& b);
+void BindGameManagerLinks(Bindings& b);
+
 void RegisterCoreBindings();
 
 }  // namespace bingo

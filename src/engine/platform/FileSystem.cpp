@@ -268,6 +268,14 @@ bool SyncFolder(const fs::path& folder) {
   return ok;
 }
 
+bool SyncFileSystem(const fs::path& anyPathOnIt) {
+  int fd = ::open(anyPathOnIt.empty() ? "." : anyPathOnIt.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::syncfs(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
 bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* error) {
   if (path.filename().empty()) return Fail(error, "not a file path: " + path.string());
   fs::path folder = path.parent_path();

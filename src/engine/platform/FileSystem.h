@@ -78,6 +78,9 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uin
 
 // Syncs a folder's entry list, so that a rename or create inside it survives a crash.
 bool SyncFolder(const std::filesystem::path& folder);
+// Syncs the whole file system that holds the path (every file's data and every folder's entries), in
+// one call: cheaper than a sync per file when many files were written together.
+bool SyncFileSystem(const std::filesystem::path& anyPathOnIt);
 
 // Writes all bytes to a descriptor, riding out short writes and signals.
 bool WriteAllToFd(int fd, const char* data, std::size_t size);

@@ -255,8 +255,12 @@ struct WebTransfer {
     } else if (r.writeFailed_) {
       // error_ already names the file and the cause
     } else if (result == CURLE_OPERATION_TIMEDOUT) {
-      r.error_ = "timed out after " + Seconds(r.options_.timeoutSeconds) + " s with " +
-                 std::to_string(r.received_) + " bytes received";
+      // The whole-transfer limit, the connect limit and the low-speed abort all end here.
+      const std::string why = r.curlError_[0] ? std::string(r.curlError_) : std::string("time-out");
+      const bool whole = r.options_.timeoutSeconds > 0 && why.find("Operation timed out") != std::string::npos;
+      r.error_ = (whole ? "timed out after " + Seconds(r.options_.timeoutSeconds) + " s"
+                        : "timed out (" + why + ")") +
+                 " with " + std::to_string(r.received_) + " bytes received";
     } else if (result != CURLE_OK) {
       r.error_ = r.curlError_[0] ? r.curlError_ : curl_easy_strerror(result);
     } else if (http && (status < 200 || status >= 300)) {
@@ -337,6 +341,13 @@ struct WebTransfer {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (r.options_.timeoutSeconds > 0)
       curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(r.options_.timeoutSeconds * 1000)));
+    if (r.options_.connectTimeoutSeconds > 0)
+      curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                       std::max(1L, static_cast<long>(r.options_.connectTimeoutSeconds * 1000)));
+    if (r.options_.lowSpeedBytes > 0 && r.options_.lowSpeedSeconds > 0) {
+      curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, r.options_.lowSpeedBytes);
+      curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, r.options_.lowSpeedSeconds);
+    }
     if (r.options_.maxBytes > 0)
       curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.options_.maxBytes));
     if (curl_multi_add_handle(Multi(), easy) != CURLM_OK) {

@@ -19,6 +19,11 @@ struct WebOptions {
   double timeoutSeconds = 0;         // whole transfer, redirects included; 0: none
   std::uint64_t maxBytes = 0;        // body size cap; 0: none
   std::filesystem::path targetFile{};  // empty: keep the body in memory
+  double connectTimeoutSeconds = 0;  // connection set-up; 0: the transfer library's default
+  // A transfer that moves fewer than lowSpeedBytes per second on average for lowSpeedSeconds in a row
+  // fails as timed out, so that a stalled server cannot hold a request for ever. 0: no check.
+  long lowSpeedBytes = 0;
+  long lowSpeedSeconds = 0;
 };
 
 class WebRequest;

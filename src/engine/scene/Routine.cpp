@@ -261,6 +261,11 @@ void StepRoutines(bool endOfFrame) {
   }
 }
 
+Component* CurrentRoutineOwner() {
+  RunningStep* top = World().runningTop;
+  return top && top->state ? top->state->owner : nullptr;
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
   Runtime::AssertMainThread("StartRoutine");
   if (!routine.Valid()) return {};

@@ -166,6 +166,10 @@ class RoutineStep {
   virtual WaitFor Next() = 0;
 };
 
+// The component whose routine is being stepped right now (the innermost one), or null outside a
+// routine step. A routine that starts further work "on its own owner" asks here.
+Component* CurrentRoutineOwner();
+
 // A started routine. Empty when the start was refused.
 class RoutineHandle {
  public:

@@ -1,5 +1,6 @@
 #include "engine/scene/Template.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/ComponentRegistry.h"
@@ -25,6 +26,7 @@ struct BuildContext {
   std::vector<SceneObject*> roots;  // ref paths start here ("" is roots[0] for templates)
   bool scene = false;
   std::vector<PendingComponent> pending;
+  std::vector<std::string> expanding;  // templates being placed around this build, outermost first
   std::string field;  // the field being read, for log lines: "field \"x\" of Type on a/b"
 };
 
@@ -289,7 +291,62 @@ const Json& EmptyArray() {
   return empty;
 }
 
+std::unique_ptr<SceneObject> BuildNode(const Json& j, BuildContext& ctx, const std::string& parentPath);
+void ApplyFields(BuildContext& ctx);
+
+// The overrides a template entry may carry on the placed copy's root.
+void ApplyPlacement(const Json& j, SceneObject& obj, const std::string& what, const std::string& path) {
+  if (j.contains("name") && j["name"].is_string()) obj.SetName(j["name"].get<std::string>());
+  if (j.contains("active")) {
+    if (j["active"].is_boolean())
+      WorldAccess::SetActiveSelf(obj, j["active"].get<bool>());
+    else
+      Log::Warning(what + ": \"active\" of " + path + " is not true or false");
+  }
+  if (j.contains("transform")) ReadTransform(j["transform"], obj, what);
+}
+
+// {"template": "<name>", "name", "active", "transform"}: a copy of that template, looked up as assets
+// are (the file's own bundle first, then the built-in resources), built with its own references.
+std::unique_ptr<SceneObject> BuildTemplateReference(const Json& j, BuildContext& ctx, const std::string& parentPath) {
+  const std::string ref = j["template"].get<std::string>();
+  const std::string shown = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : ref;
+  const std::string path = parentPath.empty() ? shown : parentPath + "/" + shown;
+  for (const char* key : {"components", "children", "tag"})
+    if (j.contains(key)) Log::Warning(ctx.what + ": \"" + key + "\" of the template entry " + path + " ignored");
+  auto placeholder = [&] {
+    auto obj = WorldAccess::NewObject(shown);
+    ApplyPlacement(j, *obj, ctx.what, path);
+    return obj;
+  };
+  if (std::find(ctx.expanding.begin(), ctx.expanding.end(), ref) != ctx.expanding.end()) {
+    Log::Error(ctx.what + ": template \"" + ref + "\" at " + path + " contains itself; an empty object stands in");
+    return placeholder();
+  }
+  std::shared_ptr<TemplateAsset> asset;
+  if (auto own = ctx.source.lock()) asset = std::dynamic_pointer_cast<TemplateAsset>(own->LoadAsset(ref, AssetKind::Template));
+  if (!asset)
+    if (auto builtin = Resources::Builtin())
+      asset = std::dynamic_pointer_cast<TemplateAsset>(builtin->LoadAsset(ref, AssetKind::Template));
+  if (!asset) {
+    Log::Error(ctx.what + ": unknown template \"" + ref + "\" at " + path + "; an empty object stands in");
+    return placeholder();
+  }
+  BuildContext inner;
+  inner.what = ctx.what + " > template \"" + ref + "\"";
+  inner.source = asset->Source();
+  inner.expanding = ctx.expanding;
+  inner.expanding.push_back(ref);
+  auto root = BuildNode(asset->Tree(), inner, "");
+  inner.roots.push_back(root.get());
+  ApplyFields(inner);
+  if (root->Name().empty()) root->SetName(ref);
+  ApplyPlacement(j, *root, ctx.what, path);
+  return root;
+}
+
 std::unique_ptr<SceneObject> BuildNode(const Json& j, BuildContext& ctx, const std::string& parentPath) {
+  if (j.contains("template") && j["template"].is_string()) return BuildTemplateReference(j, ctx, parentPath);
   std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : std::string();
   auto obj = WorldAccess::NewObject(name);
   std::string path = parentPath.empty() ? name : parentPath + "/" + name;
@@ -390,16 +447,26 @@ std::optional<Json> ParseObject(std::string_view text, const std::string& what, 
 
 }  // namespace
 
-std::unique_ptr<SceneObject> BuildTemplateTree(const Json& tree, const std::weak_ptr<AssetSource>& source,
-                                               const std::string& what) {
+namespace {
+
+std::unique_ptr<SceneObject> BuildTree(const Json& tree, const std::weak_ptr<AssetSource>& source,
+                                       const std::string& what, const std::string& templateName) {
   BuildContext ctx;
   ctx.what = what;
   ctx.source = source;
+  if (!templateName.empty()) ctx.expanding.push_back(templateName);
   auto root = BuildNode(tree, ctx, "");
   ctx.roots.push_back(root.get());
   ApplyFields(ctx);
   WorldAccess::RefreshActivity(*root, root->ActiveInHierarchy());  // flags only: not in the world
   return root;
+}
+
+}  // namespace
+
+std::unique_ptr<SceneObject> BuildTemplateTree(const Json& tree, const std::weak_ptr<AssetSource>& source,
+                                               const std::string& what) {
+  return BuildTree(tree, source, what, {});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -421,7 +488,7 @@ std::shared_ptr<TemplateAsset> TemplateAsset::Parse(std::string n, std::string_v
 SceneObject* TemplateAsset::Root() {
   if (!built_) {
     built_ = true;
-    root_ = BuildTemplateTree(tree_, source_, "template \"" + name + "\"");
+    root_ = BuildTree(tree_, source_, "template \"" + name + "\"", name);
     if (root_ && root_->Name().empty()) root_->SetName(name);
   }
   return root_.get();

@@ -37,6 +37,9 @@ void RegisterResourcesBindings() {
     Bindings::Add("ABName", &BindABName);
     Bindings::Add("LuaCallVelk.assets", &BindLuaCallVelkAssets);
     Bindings::Add("CheckActiveManager", &BindCheckActiveManager);
+    Bindings::Add("MyLoadQuene", &BindMyLoadQuene);
+    Bindings::Add("LoadAssetBundle2", &BindLoadAssetBundle2);
+    Bindings::Add("GoToGoogleUpdate", &BindGoToGoogleUpdate);
   });
 }
 

@@ -9,6 +9,9 @@ class Bindings;
 void BindABName(Bindings& b);
 void BindLuaCallVelkAssets(Bindings& b);
 void BindCheckActiveManager(Bindings& b);
+void BindMyLoadQuene(Bindings& b);
+void BindLoadAssetBundle2(Bindings& b);
+void BindGoToGoogleUpdate(Bindings& b);
 
 void RegisterResourcesBindings();
 
