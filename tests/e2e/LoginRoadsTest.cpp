@@ -98,13 +98,13 @@ class LoginRoads : public testsupport::HallUiWorld {
     ASSERT_TRUE(engine::WriteFileAtomic(folder / "scenes" / "1Main.json", hall.dump()));
     ASSERT_TRUE(engine::WriteFileAtomic(folder / "scenes" / "0Loading.json",
                                         json{{"scene", "0Loading"}, {"roots", json::array()}}.dump()));
-    // The test's own scenes replace shipped ones of the same name.
-    for (const char* scene : {"1Main", "0Loading"}) {
-      auto& assets = index["assets"];
-      for (auto it = assets.begin(); it != assets.end();)
-        it = (*it)["name"] == scene && (*it)["kind"] == "scene" ? assets.erase(it) : it + 1;
-      assets.push_back({{"name", scene}, {"kind", "scene"}, {"file", std::string("scenes/") + scene + ".json"}});
-    }
+    // The test's own scenes stand in for shipped ones of the same name.
+    json kept = json::array();
+    for (const auto& asset : index["assets"])
+      if (!(asset["kind"] == "scene" && (asset["name"] == "1Main" || asset["name"] == "0Loading"))) kept.push_back(asset);
+    index["assets"] = kept;
+    index["assets"].push_back({{"name", "1Main"}, {"kind", "scene"}, {"file", "scenes/1Main.json"}});
+    index["assets"].push_back({{"name", "0Loading"}, {"kind", "scene"}, {"file", "scenes/0Loading.json"}});
     ASSERT_TRUE(engine::WriteFileAtomic(folder / "index.json", index.dump()));
     engine::Folders::SetBuiltinResources(folder);
     engine::Resources::Reload();
