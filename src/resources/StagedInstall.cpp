@@ -275,6 +275,19 @@ void StagedInstall::Recover(const fs::path& target) {
     std::error_code rec;
     fs::remove(target / transient, rec);
   }
+  // An atomic write that a kill broke off leaves its temporary file (".<name>.tmp-XXXXXX") beside the
+  // target: the start-up writes them in P and in P/config, outside any transaction.
+  for (const fs::path& folder : {target, target / "config"}) {
+    for (const auto& entry : engine::ListFolder(folder)) {
+      const std::string& name = entry.name;
+      const size_t tmp = name.rfind(".tmp-");
+      if (entry.isFolder || name.size() < 2 || name[0] != '.' || tmp == std::string::npos || name.size() != tmp + 11)
+        continue;
+      Step("remove " + name);
+      std::error_code rec;
+      fs::remove(folder / name, rec);
+    }
+  }
 }
 
 }  // namespace bingo

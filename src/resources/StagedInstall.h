@@ -64,7 +64,8 @@ class StagedInstall {
   void Abandon();
 
   // Before anything reads P: finishes a transaction whose marker is present, drops staging trees
-  // without one, and removes the transient archives "assets.zip" and "LuaScript.zip".
+  // without one, and removes the transient archives "assets.zip" and "LuaScript.zip" and the
+  // temporary files of atomic writes broken off in P and P/config.
   static void Recover(const std::filesystem::path& target);
 
   static void ResetForTests() { stepObserver = {}; }

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -198,6 +199,20 @@ class KillRestart : public StartupWorld {
     return text.size() > 4000 ? text.substr(text.size() - 4000) : text;
   }
 
+  // The names where a tree differs from both installs.
+  static std::string Difference(const std::map<std::string, std::string>& tree,
+                                const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+    std::string out;
+    std::set<std::string> names;
+    for (const auto* m : {&tree, &a, &b})
+      for (const auto& [name, digest] : *m) names.insert(name);
+    for (const auto& name : names) {
+      auto get = [&](const std::map<std::string, std::string>& m) { auto it = m.find(name); return it == m.end() ? std::string("-") : it->second.substr(0, 8); };
+      if (get(tree) != get(a) && get(tree) != get(b)) out += name + " " + get(tree) + " old " + get(a) + " new " + get(b) + "\n";
+    }
+    return out;
+  }
+
   std::string InitPreference() {
     fs::remove(temp->Path() / "child-report.txt");
     Wait(Spawn("prefs", 0, false));
@@ -231,7 +246,7 @@ TEST_F(KillRestart, AKilledUpdateRestartsIntoTheOldInstallOrTheNewOne) {
     EXPECT_TRUE(killed.killed);
     ASSERT_EQ(Child("recover").exitCode, 0);
     const auto tree = Tree();
-    EXPECT_TRUE(tree == oldTree || tree == newTree);
+    EXPECT_TRUE(tree == oldTree || tree == newTree) << Difference(tree, oldTree, newTree);
     old += tree == oldTree;
     fresh += tree == newTree;
     EXPECT_FALSE(fs::exists(persistent / ".install"));
@@ -271,7 +286,7 @@ TEST_F(KillRestart, KillsAtRandomMomentsOfASlowUpdateLeaveAWholeInstall) {
     Wait(pid);
     ASSERT_EQ(Child("recover").exitCode, 0);
     const auto tree = Tree();
-    EXPECT_TRUE(tree == oldTree || tree == newTree);
+    EXPECT_TRUE(tree == oldTree || tree == newTree) << Difference(tree, oldTree, newTree);
     EXPECT_FALSE(fs::exists(persistent / ".install"));
   }
 }

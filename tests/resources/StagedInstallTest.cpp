@@ -220,7 +220,18 @@ TEST_F(StagedInstallTest, RecoverFinishesAMarkedInstallAndDropsAnUnmarkedOne) {
   EXPECT_EQ(Tree(P)["version.txt"], engine::Sha256Hex(std::string_view("1.0.0")));
   Write(P / "assets.zip", "transient");
   Write(P / "LuaScript.zip", "transient");
+  // Temporary files of atomic writes a kill broke off; other files, dotted or not, stay.
+  Write(P / ".temp_version.txt.tmp-Ab12Cd", "partial");
+  Write(P / "config/.tmp_AllVersion.csv.tmp-zZ9yY8", "partial");
+  Write(P / ".keep", "kept");
+  Write(P / "config/.notes.tmp-file", "kept");
   StagedInstall::Recover(P);
+  EXPECT_FALSE(fs::exists(P / ".temp_version.txt.tmp-Ab12Cd"));
+  EXPECT_FALSE(fs::exists(P / "config/.tmp_AllVersion.csv.tmp-zZ9yY8"));
+  EXPECT_TRUE(fs::exists(P / ".keep"));
+  EXPECT_TRUE(fs::exists(P / "config/.notes.tmp-file"));
+  fs::remove(P / ".keep");
+  fs::remove(P / "config/.notes.tmp-file");
   auto tree = Tree(P);
   EXPECT_EQ(tree["version.txt"], engine::Sha256Hex(std::string_view("2.0.0")));
   EXPECT_EQ(tree["config/a.csv"], engine::Sha256Hex(std::string_view("new a")));
