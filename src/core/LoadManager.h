@@ -135,6 +135,9 @@ class LoadManager : public engine::Behaviour {
   static bool LoadStringAssets(StagedInstall& install, std::string_view subfolder, const std::string& dest_path,
                                std::string_view bytes, std::string* why);
 
+  // Writes a transient archive (deleted after use) without a sync; false, with why, on failure.
+  static bool WriteTransient(const std::string& path, std::string_view bytes, std::string* why);
+
   static void Register();
   static void ResetForTests();
 

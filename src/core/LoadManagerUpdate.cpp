@@ -285,10 +285,8 @@ engine::Routine LoadManager::LoadLuaScriptZip(std::string bytes, std::function<v
     co_return;
   }
   const fs::path archive = engine::Folders::Persistent() / kScriptArchive;
-  try {
-    CreateFile(archive.parent_path().string(), kScriptArchive, bytes);
-  } catch (const StorageError& e) {
-    FailUpdate(e.what());
+  if (!WriteTransient(archive.string(), bytes, &why)) {
+    FailUpdate(why);
     co_return;
   }
   bytes.clear();
