@@ -23,6 +23,8 @@ void GameManager::RegisterStartupComponents() {
 void GameManager::ResetStartupForTests() {
   GameUpdate::ResetForTests();
   ResourceLinks::ResetForTests();
+  // The link follows the root object, which the fixtures may keep across the reset.
+  ResourceLinks::retryOwner = Instance.Get();
   LoadAssetBundle2::ResetForTests();
   StagedInstall::ResetForTests();
   DownloadLimits::ResetForTests();

@@ -219,6 +219,13 @@ TEST_F(HotUpdate, AFailureLeavesTheInstallAsItWasAndNoStagingBehind) {
     }
     EXPECT_FALSE(Reached("Initializing Files..."));
     EXPECT_FALSE(LoginShown());
+    // A bundle's error report goes to the attribution SDK under its host and name.
+    if (std::string(c.what) == "a bundle whose manifest cannot be fetched") {
+      const auto events = AttributionEvents();
+      EXPECT_EQ(std::count(events.begin(), events.end(),
+                           "Error_LoadManager_" + ResourceBase("1.1.0") + "/Common/Map_map.respak"),
+                1);
+    }
   }
 }
 
