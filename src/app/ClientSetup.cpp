@@ -2,12 +2,14 @@
 
 #include "core/GameManager.h"
 #include "hall_ui/HallLinks.h"
+#include "room/RoomRegistry.h"
 
 namespace app {
 
 void RegisterAll() {
   bingo::GameManager::RegisterLayers();
   bingo::RegisterHallUi();
+  bingo::RegisterRoom();
 }
 
 }  // namespace app

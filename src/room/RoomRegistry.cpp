@@ -1,0 +1,29 @@
+#include "room/RoomRegistry.h"
+
+#include <mutex>
+
+#include "hall_ui/HallLinks.h"
+#include "room/bind/RoomBinders.h"
+
+namespace bingo {
+
+namespace {
+
+void RegisterRoomTypes() {
+  // One line per component type of the room.
+}
+
+}  // namespace
+
+void RegisterRoom() {
+  RegisterHallUi();
+  static std::once_flag once;
+  std::call_once(once, [] { RegisterRoomTypes(); });
+  bind::AddRoomBinders();
+}
+
+void ResetRoomForTests() {
+  // One line per process-wide field of the room.
+}
+
+}  // namespace bingo

@@ -1,0 +1,17 @@
+#include "room/bind/RoomBinders.h"
+
+#include <mutex>
+
+#include "scripting/bind/EngineHandles.h"
+
+namespace bingo::bind {
+
+void AddRoomBinders() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // The room's handles derive from the engine's component classes.
+    RegisterEngineBindings();
+  });
+}
+
+}  // namespace bingo::bind
