@@ -3,6 +3,10 @@
 #include <mutex>
 
 #include "hall_ui/HallLinks.h"
+#include "room/CardChooseClick.h"
+#include "room/ReadyDetailControl.h"
+#include "room/ShowPayOut.h"
+#include "room/ShowReadyUserInfo.h"
 #include "room/bind/RoomBinders.h"
 
 namespace bingo {
@@ -11,6 +15,10 @@ namespace {
 
 void RegisterRoomTypes() {
   // One line per component type of the room.
+  CardChooseClick::Register();
+  ShowPayOut::Register();
+  ReadyDetailControl::Register();
+  ShowReadyUserInfo::Register();
 }
 
 }  // namespace

@@ -8,4 +8,9 @@ namespace bingo::bind {
 
 void AddRoomBinders();
 
+void BindCardChooseClick(Bindings& b);
+void BindShowPayOut(Bindings& b);
+void BindReadyDetailControl(Bindings& b);
+void BindShowReadyUserInfo(Bindings& b);
+
 }  // namespace bingo::bind
