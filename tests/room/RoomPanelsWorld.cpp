@@ -132,12 +132,12 @@ bingo::CardChooseClick* RoomPanelsWorld::CardChoose() const {
   return obj ? obj->Get<bingo::CardChooseClick>() : nullptr;
 }
 
-bingo::ShowPayOut* RoomPanelsWorld::PayOut() const {
+bingo::ShowPayOut* RoomPanelsWorld::PayOutPanel() const {
   auto* obj = Lower("UICardChoose/PayOut");
   return obj ? obj->Get<bingo::ShowPayOut>() : nullptr;
 }
 
-bingo::ShowReadyUserInfo* RoomPanelsWorld::TopBar() const {
+bingo::ShowReadyUserInfo* RoomPanelsWorld::PlayerBar() const {
   auto* obj = canvas->FindChild("ReadyTopBar");
   return obj ? obj->Get<bingo::ShowReadyUserInfo>() : nullptr;
 }

@@ -41,8 +41,8 @@ class RoomPanelsWorld : public testsupport::HallUiWorld {
   // Destroys a loaded template; its handlers go with it at the end of the frame.
   void Unload(engine::SceneObject* panel);
   bingo::CardChooseClick* CardChoose() const;
-  bingo::ShowPayOut* PayOut() const;
-  bingo::ShowReadyUserInfo* TopBar() const;
+  bingo::ShowPayOut* PayOutPanel() const;
+  bingo::ShowReadyUserInfo* PlayerBar() const;
   // An object of the lower half by its path below "Canvas/ReadyLowerHalf".
   engine::SceneObject* Lower(const std::string& path) const;
 
