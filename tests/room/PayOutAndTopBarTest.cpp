@@ -388,5 +388,30 @@ TEST_F(TopBar, FailedUserInfoBundleHandsTheQueueOn) {
   EXPECT_TRUE(mid->pushPrefabArr.empty());
 }
 
+// The queue outlives the room's scene: an entry whose bar has gone hands the queue on, and a window
+// whose bundle is still loading when the bar goes still opens.
+TEST_F(TopBar, UserCenterOutlivesTheBar) {
+  PlaceBundle(kUserInfo, BundleBytesFromSource(kUserInfo));
+  ShowReadyUserInfo* bar = LoadBar();
+  bar->BtnClick();
+  Unload(canvas->FindChild("ReadyTopBar"));
+  engine::Runtime::RunFrames(3);
+  EXPECT_EQ(WindowsOnScreen(*mid), "userCenter");
+  mid->CloseAndShowNext();
+  engine::Runtime::RunFrames(1);
+
+  bar = LoadBar();
+  mid->blackBg->SetActive(true);  // another window is on screen; the user center waits behind it
+  mid->pushPrefabArr.push_back(std::make_shared<bingo::PushModel>());
+  bar->BtnClick();
+  ASSERT_EQ(mid->pushPrefabArr.size(), 2u);
+  Unload(canvas->FindChild("ReadyTopBar"));
+  mid->CloseAndShowNext();
+  engine::Runtime::RunFrames(2);
+  EXPECT_GE(LogCount(engine::LogType::Error, "the player bar is gone"), 1);
+  EXPECT_TRUE(mid->pushPrefabArr.empty()) << "the entry does not hold the queue";
+  EXPECT_FALSE(mid->blackBg->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace roomtest
