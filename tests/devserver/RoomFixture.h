@@ -16,6 +16,7 @@
 #include "devserver/ControlLine.h"
 #include "devserver/HallServer.h"
 #include "engine/platform/Settings.h"
+#include "sdk/DevelopmentCredential.h"
 #include "support/DevServerFixture.h"
 #include "support/RealTimeWait.h"
 
@@ -226,6 +227,24 @@ class RoomTest : public ::testing::Test {
     EXPECT_TRUE(p.client->Send(testsupport::GuestLogin(device)));
     auto reply = p.client->NextOf(PackCommand::SC_Login_Ret);
     EXPECT_TRUE(reply) << device;
+    if (reply) p.pid = reply->ReadLong();
+    players_.push_back(std::move(p));
+    return players_.back();
+  }
+
+  // A player logged in with a social id (its avatar id is the social id).
+  Player& Social(const std::string& id, const std::string& name) {
+    Player p;
+    p.client = std::make_unique<testsupport::RawHallClient>(server->Port());
+    Package login(PackCommand::CS_Login);
+    login.Write(int32_t{1});
+    login.Write(id);
+    login.Write(name);
+    login.Write(std::string("android"));
+    login.Write(sdk::DevelopmentAccessToken(id));
+    EXPECT_TRUE(p.client->Send(login));
+    auto reply = p.client->NextOf(PackCommand::SC_Login_Ret);
+    EXPECT_TRUE(reply) << id;
     if (reply) p.pid = reply->ReadLong();
     players_.push_back(std::move(p));
     return players_.back();
