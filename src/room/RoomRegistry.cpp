@@ -3,7 +3,10 @@
 #include <mutex>
 
 #include "hall_ui/HallLinks.h"
+#include "network/NetGame.h"
+#include "resources/DownLoadManager.h"
 #include "room/CardChooseClick.h"
+#include "room/CountDownToBegain.h"
 #include "room/ReadyDetailControl.h"
 #include "room/ShowPayOut.h"
 #include "room/ShowReadyUserInfo.h"
@@ -15,6 +18,7 @@ namespace {
 
 void RegisterRoomTypes() {
   // One line per component type of the room.
+  CountDownToBegain::Register();
   CardChooseClick::Register();
   ShowPayOut::Register();
   ReadyDetailControl::Register();
@@ -32,6 +36,9 @@ void RegisterRoom() {
 
 void ResetRoomForTests() {
   // One line per process-wide field of the room.
+  CountDownToBegain::ResetForTests();
+  NetGame::ResetForTests();
+  DownLoadManager::isRestartDownload = false;
 }
 
 }  // namespace bingo

@@ -47,8 +47,9 @@ class Compensation : public RoomPanelsWorld {
   void BackToHallFromSettings(bingo::GameNetStatu statu) {
     bingo::GameManagerStatics::GameNetStatu = statu;
     Player::currentScene = bingo::PlayerCurrentScene::PlayerAtHallScene;
-    auto* window = engine::SceneObject::Create("UISetting")->Add<bingo::UISettings>();
+    const engine::Ref<bingo::UISettings> window(engine::SceneObject::Create("UISetting")->Add<bingo::UISettings>());
     engine::Runtime::RunFrames(1);
+    ASSERT_TRUE(window);
     window->OnLobbyButton();
     engine::Runtime::RunFrames(1);
   }
@@ -82,7 +83,12 @@ TEST_F(Compensation, EveryWriterFollowsTheOneRule) {
       {"card reply, higher balance", [this](int32_t cost) { Deliver(CardReply(Player::ticket - cost)); }},
       {"card reply, nothing stored", [this](int32_t cost) { Deliver(CardReply(Player::ticket - cost)); }},
       {"scripts", [](int32_t) { bingo::GameManager::ResetUserCompensateNum(); }},
-      {"round end", [](int32_t) { bingo::LuaCallVelk::JumpSceneWhenGameOver(); }},
+      {"round end",
+       [this](int32_t) {
+         bingo::LuaCallVelk::JumpSceneWhenGameOver();
+         engine::Runtime::RunFrames(1);  // the ready room replaces the test's scene
+         canvas = nullptr;
+       }},
       {"settings, network fine",
        [this](int32_t) { BackToHallFromSettings(bingo::GameNetStatu::NetOk); }},
       {"settings, network bad",
@@ -114,20 +120,16 @@ TEST_F(Compensation, PurchaseAndNormalRoundEndCancelOut) {
   // The card panel's music opened the level's resource bundle and cached it under the game.
   auto bundle = bingo::ABManager::GetGameResABWithLocalPath(1, path);
   ASSERT_TRUE(bundle);
-  testsupport::BundleBuilder scene("readyscene");
-  scene.AddScene("Ready", nlohmann::json::parse(R"({"scene": "Ready", "roots": [{"name": "ReadyRoot"}]})"));
-  auto sceneBundle = engine::Bundle::OpenBytes(scene.Bytes(), "readyscene");
-  ASSERT_TRUE(sceneBundle);
-
+  const engine::Ref<engine::SceneObject> before(canvas);
   bingo::LuaCallVelk::JumpSceneWhenGameOver();
   EXPECT_EQ(Stored(), 0);
   EXPECT_TRUE(log.Contains("LoadScene  Ready   JumpScene"));
   EXPECT_FALSE(bingo::ABManager::GetGameResABWithLocalPath(1, path)) << "the level's bundles are closed";
   EXPECT_TRUE(bundle->IsClosed());
   engine::Runtime::RunFrames(1);
-  EXPECT_TRUE(engine::SceneObject::FindGlobal("ReadyRoot")) << "the ready room is loaded at once";
-  EXPECT_FALSE(engine::SceneObject::FindGlobal("Canvas"));
-  sceneBundle->Close(false);
+  canvas = nullptr;
+  EXPECT_FALSE(before) << "the scene was switched";
+  EXPECT_TRUE(engine::SceneObject::FindGlobal("Canvas/ReadyLowerHalf/UICardChoose")) << "the ready room, at once";
 }
 
 }  // namespace

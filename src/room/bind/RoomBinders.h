@@ -8,6 +8,7 @@ namespace bingo::bind {
 
 void AddRoomBinders();
 
+void BindCountDownToBegain(Bindings& b);
 void BindCardChooseClick(Bindings& b);
 void BindShowPayOut(Bindings& b);
 void BindReadyDetailControl(Bindings& b);
