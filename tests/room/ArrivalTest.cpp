@@ -10,7 +10,9 @@
 #include "config/csvLevelModel.h"
 #include "core/GameManager.h"
 #include "engine/media/Audio.h"
+#include "engine/platform/Folders.h"
 #include "engine/platform/Prefs.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/UiImage.h"
@@ -303,6 +305,30 @@ TEST_F(Arrival, AMissingLevelRowShowsTheWindowWithoutRewards) {
   EXPECT_TRUE(log.Contains("ShowUserPetNum: no level row for level 6"));
   EXPECT_FALSE(clock->PetNumForLevelUpObj->ActiveSelf());
   EXPECT_TRUE(clock->gamePointUnlockModel->ActiveSelf());
+}
+
+TEST_F(Arrival, ARateUsPromptWithoutItsTemplateHandsTheQueueOn) {
+  Player::showLevelUpModel = false;
+  Player::guideProgressArr.clear();
+  CountDownToBegain* clock = EnterReady();
+  ASSERT_TRUE(clock);
+  // Built-in resources without the window's template.
+  testsupport::BundleBuilder bare("resources");
+  bare.Clip("Audio/Hall/Click_effect", 0.2);
+  SetBuiltin(bare);
+  engine::Folders::SetBuiltinResources(builtinFolder);
+  engine::Resources::Reload();
+  mid->AddPush(ABName::None, "", "", 0, nullptr, [clock] { clock->ShowEvaluateModel(); }, false, true, 3, true);
+  mid->AddPush(ABName::None, "", "", 0, nullptr,
+               [this] {
+                 engine::SceneObject::Create("Next", mid->blackBg.Get(), true);
+                 mid->blackBg->SetActive(true);
+               },
+               false, true, 3, true);
+  mid->ShowPush();
+  EXPECT_TRUE(log.Contains("ShowEvaluateModel: no pop-up background or no template EvaluateModel"));
+  EXPECT_EQ(WindowsOnScreen(*mid), "Next");
+  EXPECT_EQ(mid->pushPrefabArr.size(), 1u);
 }
 
 }  // namespace

@@ -142,8 +142,13 @@ TEST_F(GameSceneLoading, AMissingSceneBundleLeavesThePlayerInTheRoomAndALaterTry
   // The bundle is back (downloaded again): the next try goes through, with the bookkeeping and the
   // click record Game_Begin.
   InstallContentBundle("bundles/Game/Game1/Game1Scene/game1scene.respak", kScenePath);
+  // A scene bundle the room still held is closed, not left open beside the new one.
+  auto earlier = engine::Bundle::Open(persistent / kScenePath);
+  ASSERT_TRUE(earlier);
+  clock->sceneAB = earlier;
   clock->LoadScene();
   ASSERT_TRUE(RunUntilScene("Game1"));
+  EXPECT_TRUE(earlier->IsClosed());
   ExpectEnteredGame();
   EXPECT_FALSE(Channel(0)->IsPlaying());
   ASSERT_TRUE(server->WaitForReceived(kClickRecord, 1, std::chrono::seconds(2)));
