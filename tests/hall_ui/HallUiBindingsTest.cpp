@@ -38,7 +38,9 @@ class HallUiBindings : public testsupport::ScriptWorld {
     overlay->error_text = text;
     overlay->progressBg = engine::SceneObject::Create("ProgressBg", top, true);
     overlay->progressBg->SetActive(false);
-    guide = engine::SceneObject::Create("GuideCanvas", nullptr, true)->Add<GuideCanvasControl>();
+    auto* guideCanvas = engine::SceneObject::Create("GuideCanvas", nullptr, true);
+    guide = guideCanvas->Add<GuideCanvasControl>();
+    guide->blackBg = engine::SceneObject::Create("blackBg", guideCanvas, true);  // the target is the mask's
   }
   void TearDown() override {
     engine::Runtime::Reset();
