@@ -10,6 +10,7 @@
 #include "engine/scene/Template.h"
 #include "engine/tween/Tween.h"
 #include "hall_ui/HallLinks.h"
+#include "hall_ui/MessageBody.h"
 #include "hall_ui/MidCanvasControl.h"
 #include "network/NetEventHandler.h"
 #include "network/Player.h"
@@ -37,12 +38,12 @@ PackageEventHandler DailyTaskHandler(AchievementCanvasControl* owner) {
 }  // namespace
 
 void AchievementCanvasControl::UserGetAchievement(const std::shared_ptr<Package>& pack) {
-  pack->Reset();
+  if (!pack || !ResetToBody(*pack, 4, "UserGetAchievement")) return;
   Player::achievementArr.push_back(pack->ReadInt());
 }
 
 void AchievementCanvasControl::GetChangleProgressFromDayChangle(const std::shared_ptr<Package>& pack) {
-  pack->Reset();
+  if (!pack || !ResetToBody(*pack, 2, "GetChangleProgressFromDayChangle")) return;
   if (pack->ReadShort() != 5) return;
   auto* mid = MidCanvasControl::Instance.Get();
   if (!mid) {

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "hall_ui/HallLinks.h"
 #include "hall_ui/IronManager.h"
+#include "hall_ui/MessageBody.h"
 #include "network/NetEventHandler.h"
 #include "network/Player.h"
 
@@ -29,7 +30,7 @@ bool Allowed(const char* placement) {
 }  // namespace
 
 void HallAdsControl::AdsVideoNumRet(const std::shared_ptr<Package>& pack) {
-  pack->Reset();
+  if (!pack || !ResetToBody(*pack, 2, "HallAdsControl.AdsVideoNumRet")) return;
   Player::daily_ads_click = pack->ReadShort();
 }
 

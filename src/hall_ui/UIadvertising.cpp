@@ -9,6 +9,7 @@
 #include "engine/scene/Template.h"
 #include "hall_ui/HallLinks.h"
 #include "hall_ui/IronManager.h"
+#include "hall_ui/MessageBody.h"
 #include "hall_ui/MidCanvasControl.h"
 #include "network/NetEventHandler.h"
 #include "network/NetLobby.h"
@@ -27,7 +28,7 @@ constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 }  // namespace
 
 void UIadvertising::Command_AdsVideoNum(const std::shared_ptr<Package>& pack) {
-  pack->Reset();
+  if (!pack || !ResetToBody(*pack, 2, "UIadvertising.Command_AdsVideoNum")) return;
   Player::daily_ads_click = pack->ReadShort();
   if (Object().IsMarkedForDestroy()) return;
   if (Player::daily_ads_click < 1 && Image_WATCH) Image_WATCH->SetActive(false);

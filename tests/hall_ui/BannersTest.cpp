@@ -247,4 +247,19 @@ TEST_F(Banners, DailyStripsRiseAndGoAndTheListEmptiesAtOnce) {
   EXPECT_FALSE(second);
 }
 
+TEST_F(Banners, MessagesShorterThanTheirBodyChangeNothing) {
+  auto bare = [](PackCommand command, std::vector<uint8_t> body) {
+    Package out(command);
+    for (uint8_t b : body) out.Write(b);
+    auto bytes = out.GetBuffer();
+    return std::make_shared<Package>(bytes, static_cast<int>(bytes.size()));
+  };
+  banners->UserGetAchievement(bare(PackCommand::SC_Achievement_Ret, {0, 0, 7}));
+  EXPECT_TRUE(Player::achievementArr.empty());
+  EXPECT_TRUE(log.Contains("UserGetAchievement: SC_Achievement_Ret has 3 body bytes, fewer than its 4; ignored"));
+  Player::currentScene = PlayerCurrentScene::PlayerAtHallScene;
+  banners->GetChangleProgressFromDayChangle(bare(PackCommand::SC_DailyTaskFinish_Ret, {0}));
+  EXPECT_TRUE(mid->pushPrefabArr.empty());
+}
+
 }  // namespace

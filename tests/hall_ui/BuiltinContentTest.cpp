@@ -17,6 +17,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Template.h"
+#include "app/Autoplay.h"
 #include "config/TableRegistry.h"
 #include "config/csvAchievementModel.h"
 #include "engine/base/ValueRules.h"
@@ -271,6 +272,18 @@ TEST_F(BundleSourcesTest, TheSampleAchievementsFindTheirPictures) {
     ++rows;
   }
   EXPECT_GT(rows, 0);
+}
+
+TEST(HallInterfaceAutoplay, TheSampleRunParsesAndItsSdkScriptLoads) {
+  const auto folder = std::filesystem::path(BINGO_SOURCE_DIR) / "content" / "autoplay";
+  auto parsed = app::Autoplay::FromFile((folder / "hall-ui.autoplay").string());
+  ASSERT_TRUE(parsed.steps) << parsed.error;
+  int taps = 0;
+  for (const auto& step : *parsed.steps) taps += step.kind == app::AutoplayStep::Kind::Tap ? 1 : 0;
+  EXPECT_EQ(taps, 7);
+  std::ifstream script(folder / "hall-ui-sdk.json");
+  auto json = nlohmann::json::parse(script);
+  EXPECT_EQ(json["ads.rewardedAvailable"], true);
 }
 
 }  // namespace
