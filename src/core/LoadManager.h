@@ -155,10 +155,15 @@ class LoadManager : public engine::Behaviour {
   void AfterVersionCheck();
   void ConnectHall();
 
+  // Whether "init" is "true", as the bar's pace wants it each frame.
+  bool InitIsSet();
+
   std::shared_ptr<StagedInstall> install_;
   bool updateFailed_ = false;
   // FileName -> Version of the local resource list, read by Step1.
   std::map<std::string, std::string> localVersions_;
+  std::uint64_t initGeneration_ = UINT64_MAX;
+  bool initSet_ = false;
 };
 
 }  // namespace bingo
