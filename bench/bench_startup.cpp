@@ -243,32 +243,9 @@ void Reset(Fixture& f) {
   bingo::GameManager::RegisterLayers();
 }
 
-// The road's phases, marked by its own log lines and the install steps.
-const benchstartup::PhaseClock::Marks& RoadMarks() {
-  static const benchstartup::PhaseClock::Marks marks = {
-      {"LoadZip: the unpack is complete", "after_unpack"},
-      {"LoadZip: ", "unpack"},
-      {"LoadStringAssets ", ".write_archive"},
-      {"write archive", ".extract"},
-      {"sync staged", ".sync_staged"},
-      {"write marker", ".marker"},
-      {"rename ", ".renames"},
-      {"sync installed", ".sync_installed"},
-      {"remove marker", ".cleanup"},
-      {"LoadManager  CheckVersion", "version_check"},
-      {"BegainDownload: ", "update"},
-      {"LoadLuaScriptZip: the script archive is staged", "update"},
-      {"DownloadLuaAndTable name:version.txt", "update_commit"},
-      {"start-up update to ", "after_update"},
-      {"LoadMamager--InitCsvTables", "tables"},
-      {"LoadAB  path:", "bundles"},
-  };
-  return marks;
-}
-
 void BM_Startup_Ours(benchmark::State& state) {
   Fixture& f = Prepared();
-  benchstartup::PhaseClock phases(RoadMarks());
+  benchstartup::PhaseClock phases(benchstartup::LoadingRoadMarks());
   phases.CountFrames(true);
   int iterations = 0;
   for (auto _ : state) {

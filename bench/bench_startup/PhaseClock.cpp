@@ -111,4 +111,25 @@ void PhaseClock::Report(benchmark::State& state, int iterations) const {
   }
 }
 
+const PhaseClock::Marks& LoadingRoadMarks() {
+  static const PhaseClock::Marks marks = {
+      {"LoadZip: the unpack is complete", "after_unpack"},
+      {"LoadZip: ", "unpack"},
+      {"write archive", ".extract"},
+      {"sync staged", ".sync_staged"},
+      {"write marker", ".marker"},
+      {"rename ", ".renames"},
+      {"sync installed", ".sync_installed"},
+      {"remove marker", ".cleanup"},
+      {"LoadManager  CheckVersion", "version_check"},
+      {"BegainDownload: ", "update"},
+      {"LoadLuaScriptZip: the script archive is staged", "update"},
+      {"DownloadLuaAndTable name:version.txt", "update_commit"},
+      {"start-up update to ", "after_update"},
+      {"LoadMamager--InitCsvTables", "tables"},
+      {"LoadAB  path:", "bundles"},
+  };
+  return marks;
+}
+
 }  // namespace benchstartup

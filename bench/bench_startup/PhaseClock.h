@@ -57,4 +57,7 @@ class PhaseClock {
   std::vector<std::string> order_;
 };
 
+// The loading road's phases, marked by its own log lines and the install steps.
+const PhaseClock::Marks& LoadingRoadMarks();
+
 }  // namespace benchstartup
