@@ -3,6 +3,21 @@
 #include <mutex>
 
 #include "hall_ui/HallLinks.h"
+#include "room/BackToHall.h"
+#include "room/EffectPool.h"
+#include "room/EffectStop.h"
+#include "room/GameAnimationManager.h"
+#include "room/GridControl.h"
+#include "room/JieSuan.h"
+#include "room/LightRotation.h"
+#include "room/ReadyHalloweenControl.h"
+#include "room/ReadySceneShowPic.h"
+#include "room/ReadyShowPets.h"
+#include "room/ReadyShowPetsForTwoChooseOne.h"
+#include "room/UpdateRoomInformation.h"
+#if defined(BINGO_DEV_TOOLS)
+#include "room/TestJieSuan.h"
+#endif
 #include "room/bind/RoomBinders.h"
 
 namespace bingo {
@@ -11,6 +26,19 @@ namespace {
 
 void RegisterRoomTypes() {
   // One line per component type of the room.
+  UpdateRoomInformation::Register();
+  ReadyShowPets::Register();
+  ReadyShowPetsForTwoChooseOne::Register();
+  ReadyHalloweenControl::Register();
+  ReadySceneShowPic::Register();
+  BackToHall::Register();
+  EffectStop::Register();
+  LightRotation::Register();
+  GridControl::Register();
+  JieSuan::Register();
+#if defined(BINGO_DEV_TOOLS)
+  TestJieSuan::Register();
+#endif
 }
 
 }  // namespace
@@ -24,6 +52,8 @@ void RegisterRoom() {
 
 void ResetRoomForTests() {
   // One line per process-wide field of the room.
+  GameAnimationManager::ResetForTests();
+  EffectPool::ResetForTests();
 }
 
 }  // namespace bingo

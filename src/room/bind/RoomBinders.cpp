@@ -11,6 +11,23 @@ void AddRoomBinders() {
   std::call_once(once, [] {
     // The room's handles derive from the engine's component classes.
     RegisterEngineBindings();
+    Bindings::Add("UpdateRoomInformation", &BindUpdateRoomInformation);
+    Bindings::Add("ReadyShowPets", &BindReadyShowPets);
+    Bindings::Add("ReadyShowPetsForTwoChooseOne", &BindReadyShowPetsForTwoChooseOne);
+    Bindings::Add("ReadyHalloweenControl", &BindReadyHalloweenControl);
+    Bindings::Add("ReadySceneShowPic", &BindReadySceneShowPic);
+    Bindings::Add("BackToHall", &BindBackToHall);
+    Bindings::Add("GameAnimationManager", &BindGameAnimationManager);
+    Bindings::Add("EffectPool", &BindEffectPool);
+    Bindings::Add("EffectStop", &BindEffectStop);
+    Bindings::Add("LightRotation", &BindLightRotation);
+    Bindings::Add("NodeItem", &BindNodeItem);
+    Bindings::Add("GridControl", &BindGridControl);
+    Bindings::Add("JieSuan", &BindJieSuan);
+    Bindings::Add("JieSuanBaseRewardModel", &BindJieSuanBaseRewardModel);
+#if defined(BINGO_DEV_TOOLS)
+    Bindings::Add("TestJieSuan", &BindTestJieSuan);
+#endif
   });
 }
 
