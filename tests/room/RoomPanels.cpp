@@ -1,0 +1,69 @@
+#include "RoomPanels.h"
+
+#include <fstream>
+
+#include "config/TableRegistry.h"
+#include "core/GameManager.h"
+#include "hall_ui/MidCanvasControl.h"
+#include "network/NetEventHandler.h"
+#include "room/RoomRegistry.h"
+
+namespace testsupport {
+
+namespace {
+
+std::filesystem::path ShippedResources() { return std::filesystem::path(BINGO_SOURCE_DIR) / "content/resources"; }
+
+}  // namespace
+
+void RoomPanels::SetUp() {
+  HallUiWorld::SetUp();
+  bingo::RegisterRoom();
+  bingo::ResetRoomForTests();
+  bingo::TableRegistry::ResetAll();
+  mid = MakeMidCanvas();
+}
+
+void RoomPanels::TearDown() {
+  engine::Runtime::Reset();
+  bingo::TableRegistry::ResetAll();
+  bingo::ResetRoomForTests();
+  HallUiWorld::TearDown();
+}
+
+nlohmann::json RoomPanels::ShippedTemplate(const std::string& name) {
+  std::ifstream in(ShippedResources() / "templates" / (name + ".json"));
+  return nlohmann::json::parse(in);
+}
+
+void RoomPanels::Builtin(const std::vector<std::string>& shipped, const std::function<void(BundleBuilder&)>& more) {
+  BundleBuilder builtin("resources");
+  builtin.Clip("Audio/Hall/Click_effect", 0.2);
+  builtin.AddTemplate(bingo::GameManager::kActiveProgressModel, ShippedTemplate(bingo::GameManager::kActiveProgressModel));
+  for (int n = 1; n <= 10; ++n) builtin.Clip("Audio/Game/Bingo" + std::to_string(n) + "_effect", 0.5);
+  for (const auto& name : shipped) builtin.AddTemplate(name, ShippedTemplate(name));
+  if (more) more(builtin);
+  SetBuiltin(builtin);
+}
+
+void RoomPanels::Post(int32_t command, const std::function<void(bingo::Package&)>& body) {
+  auto pack = std::make_shared<bingo::Package>(command);
+  if (body) body(*pack);
+  bingo::NetEventHandler::DispatchEvent(pack);
+}
+
+void RoomPanels::Receive(int32_t command, const std::function<void(bingo::Package&)>& body) {
+  bingo::Package out(command);
+  if (body) body(out);
+  auto frame = out.GetBuffer();
+  auto pack = std::make_shared<bingo::Package>(frame, static_cast<int>(frame.size()));
+  bingo::NetEventHandler::DispatchEvent(pack);
+}
+
+void RoomPanels::PlaceBundle(const BundleBuilder& bundle, const std::string& relative) {
+  auto path = persistent / relative;
+  std::filesystem::create_directories(path.parent_path());
+  bundle.WriteTo(path);
+}
+
+}  // namespace testsupport
