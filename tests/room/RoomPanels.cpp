@@ -60,6 +60,27 @@ void RoomPanels::Receive(int32_t command, const std::function<void(bingo::Packag
   bingo::NetEventHandler::DispatchEvent(pack);
 }
 
+BundleBuilder RoomPanels::ShippedBundle(const std::string& path) {
+  const auto folder = std::filesystem::path(BINGO_SOURCE_DIR) / "content/bundles" / path;
+  std::ifstream in(folder / "index.json");
+  auto index = nlohmann::json::parse(in);
+  BundleBuilder bundle(index.at("bundle").get<std::string>());
+  for (const auto& asset : index.at("assets")) {
+    nlohmann::json fields = asset;
+    fields.erase("name");
+    fields.erase("kind");
+    fields.erase("file");
+    const std::string file = asset.value("file", "");
+    auto kind = engine::AssetKindFromName(asset.at("kind").get<std::string>());
+    bundle.AddAsset(asset.at("name").get<std::string>(), kind.value_or(engine::AssetKind::Text), file, fields);
+    if (!file.empty()) {
+      std::ifstream data(folder / file, std::ios::binary);
+      bundle.AddFile(file, std::string(std::istreambuf_iterator<char>(data), {}));
+    }
+  }
+  return bundle;
+}
+
 void RoomPanels::PlaceBundle(const BundleBuilder& bundle, const std::string& relative) {
   auto path = persistent / relative;
   std::filesystem::create_directories(path.parent_path());

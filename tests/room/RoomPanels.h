@@ -35,6 +35,8 @@ class RoomPanels : public HallUiWorld {
   static void Post(int32_t command, const std::function<void(bingo::Package&)>& body = {});
   // A server message as a received frame (its body read from cursor 8), dispatched at once.
   static void Receive(int32_t command, const std::function<void(bingo::Package&)>& body = {});
+  // The bundle of content/bundles at that path, entry for entry.
+  static BundleBuilder ShippedBundle(const std::string& path);
   // Writes a bundle at its path below the persistent folder.
   void PlaceBundle(const BundleBuilder& bundle, const std::string& relative);
 
