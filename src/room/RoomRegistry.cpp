@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "hall_ui/HallLinks.h"
+<<<<<<< HEAD
 #include "room/BackToHall.h"
 #include "room/EffectPool.h"
 #include "room/EffectStop.h"
@@ -18,6 +19,11 @@
 #if defined(BINGO_DEV_TOOLS)
 #include "room/TestJieSuan.h"
 #endif
+=======
+#include "network/NetGame.h"
+#include "resources/DownLoadManager.h"
+#include "room/CountDownToBegain.h"
+>>>>>>> main
 #include "room/bind/RoomBinders.h"
 
 namespace bingo {
@@ -26,6 +32,7 @@ namespace {
 
 void RegisterRoomTypes() {
   // One line per component type of the room.
+<<<<<<< HEAD
   UpdateRoomInformation::Register();
   ReadyShowPets::Register();
   ReadyShowPetsForTwoChooseOne::Register();
@@ -39,6 +46,9 @@ void RegisterRoomTypes() {
 #if defined(BINGO_DEV_TOOLS)
   TestJieSuan::Register();
 #endif
+=======
+  CountDownToBegain::Register();
+>>>>>>> main
 }
 
 }  // namespace
@@ -52,8 +62,14 @@ void RegisterRoom() {
 
 void ResetRoomForTests() {
   // One line per process-wide field of the room.
+<<<<<<< HEAD
   GameAnimationManager::ResetForTests();
   EffectPool::ResetForTests();
+=======
+  CountDownToBegain::ResetForTests();
+  NetGame::ResetForTests();
+  DownLoadManager::isRestartDownload = false;
+>>>>>>> main
 }
 
 }  // namespace bingo

@@ -8,6 +8,7 @@ namespace bingo::bind {
 
 void AddRoomBinders();
 
+void BindCountDownToBegain(Bindings& b);
 void BindUpdateRoomInformation(Bindings& b);
 void BindReadyShowPets(Bindings& b);
 void BindReadyShowPetsForTwoChooseOne(Bindings& b);
