@@ -3,8 +3,10 @@
 #include <mutex>
 
 #include "hall_ui/HallLinks.h"
-<<<<<<< HEAD
+#include "network/NetGame.h"
+#include "resources/DownLoadManager.h"
 #include "room/BackToHall.h"
+#include "room/CountDownToBegain.h"
 #include "room/EffectPool.h"
 #include "room/EffectStop.h"
 #include "room/GameAnimationManager.h"
@@ -19,11 +21,6 @@
 #if defined(BINGO_DEV_TOOLS)
 #include "room/TestJieSuan.h"
 #endif
-=======
-#include "network/NetGame.h"
-#include "resources/DownLoadManager.h"
-#include "room/CountDownToBegain.h"
->>>>>>> main
 #include "room/bind/RoomBinders.h"
 
 namespace bingo {
@@ -32,7 +29,7 @@ namespace {
 
 void RegisterRoomTypes() {
   // One line per component type of the room.
-<<<<<<< HEAD
+  CountDownToBegain::Register();
   UpdateRoomInformation::Register();
   ReadyShowPets::Register();
   ReadyShowPetsForTwoChooseOne::Register();
@@ -46,9 +43,6 @@ void RegisterRoomTypes() {
 #if defined(BINGO_DEV_TOOLS)
   TestJieSuan::Register();
 #endif
-=======
-  CountDownToBegain::Register();
->>>>>>> main
 }
 
 }  // namespace
@@ -62,14 +56,11 @@ void RegisterRoom() {
 
 void ResetRoomForTests() {
   // One line per process-wide field of the room.
-<<<<<<< HEAD
-  GameAnimationManager::ResetForTests();
-  EffectPool::ResetForTests();
-=======
   CountDownToBegain::ResetForTests();
   NetGame::ResetForTests();
   DownLoadManager::isRestartDownload = false;
->>>>>>> main
+  GameAnimationManager::ResetForTests();
+  EffectPool::ResetForTests();
 }
 
 }  // namespace bingo

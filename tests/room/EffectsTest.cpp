@@ -16,15 +16,15 @@
 #include "room/EffectPool.h"
 #include "room/EffectStop.h"
 #include "room/LightRotation.h"
-#include "RoomPanels.h"
+#include "PanelWorld.h"
 
 namespace bingo {
 namespace {
 
-class Effects : public testsupport::RoomPanels {
+class Effects : public testsupport::PanelWorld {
  protected:
   void SetUp() override {
-    RoomPanels::SetUp();
+    PanelWorld::SetUp();
     // The shipped effects with the shipped clip.
     Builtin({"Effect_Light", "Effect_Star"}, [](testsupport::BundleBuilder& b) {
       std::ifstream clip(std::filesystem::path(BINGO_SOURCE_DIR) / "content/resources/animations/StarFlash.controller.json");

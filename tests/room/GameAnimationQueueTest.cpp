@@ -16,7 +16,7 @@
 #include "network/Player.h"
 #include "resources/ABManager.h"
 #include "room/GameAnimationManager.h"
-#include "RoomPanels.h"
+#include "PanelWorld.h"
 
 namespace bingo {
 namespace {
@@ -24,10 +24,10 @@ namespace {
 using K = MyAnimationType;
 using Step = MyAnimationModel;
 
-class GameAnimationQueue : public testsupport::RoomPanels {
+class GameAnimationQueue : public testsupport::PanelWorld {
  protected:
   void SetUp() override {
-    RoomPanels::SetUp();
+    PanelWorld::SetUp();
     Builtin({}, [](testsupport::BundleBuilder& b) {
       b.AddScene("1Main", nlohmann::json::parse(R"({"scene": "1Main", "roots": [{"name": "Hall"}]})"));
     });
@@ -39,7 +39,7 @@ class GameAnimationQueue : public testsupport::RoomPanels {
   }
   void TearDown() override {
     engine::Time::SetScale(1);
-    RoomPanels::TearDown();
+    PanelWorld::TearDown();
   }
 
   // A panel with a text of its own, a "LabelText" and an "IconImage" below it, and a "Frame" whose

@@ -14,15 +14,15 @@
 #include "network/Player.h"
 #include "room/ReadyShowPets.h"
 #include "room/ReadyShowPetsForTwoChooseOne.h"
-#include "RoomPanels.h"
+#include "PanelWorld.h"
 
 namespace bingo {
 namespace {
 
-class PetPanels : public testsupport::RoomPanels {
+class PetPanels : public testsupport::PanelWorld {
  protected:
   void SetUp() override {
-    RoomPanels::SetUp();
+    PanelWorld::SetUp();
     PlaceBundle(ShippedBundle("UI/UIPet/uipet.respak"), "UI/UIPet/uipet.respak");
     canvas = MakeCanvas("ReadyCanvas");
   }

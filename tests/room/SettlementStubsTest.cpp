@@ -12,15 +12,15 @@
 #include "network/NetEventHandler.h"
 #include "room/JieSuan.h"
 #include "room/TestJieSuan.h"
-#include "RoomPanels.h"
+#include "PanelWorld.h"
 
 namespace bingo {
 namespace {
 
-class SettlementStubs : public testsupport::RoomPanels {
+class SettlementStubs : public testsupport::PanelWorld {
  protected:
   void SetUp() override {
-    RoomPanels::SetUp();
+    PanelWorld::SetUp();
     Builtin({}, [](testsupport::BundleBuilder& b) {
       b.AddScene("1Main", nlohmann::json::parse(R"({"scene": "1Main", "roots": [{"name": "Hall"}]})"));
     });

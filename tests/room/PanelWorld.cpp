@@ -1,4 +1,4 @@
-#include "RoomPanels.h"
+#include "PanelWorld.h"
 
 #include <fstream>
 
@@ -16,7 +16,7 @@ std::filesystem::path ShippedResources() { return std::filesystem::path(BINGO_SO
 
 }  // namespace
 
-void RoomPanels::SetUp() {
+void PanelWorld::SetUp() {
   HallUiWorld::SetUp();
   bingo::RegisterRoom();
   bingo::ResetRoomForTests();
@@ -24,19 +24,19 @@ void RoomPanels::SetUp() {
   mid = MakeMidCanvas();
 }
 
-void RoomPanels::TearDown() {
+void PanelWorld::TearDown() {
   engine::Runtime::Reset();
   bingo::TableRegistry::ResetAll();
   bingo::ResetRoomForTests();
   HallUiWorld::TearDown();
 }
 
-nlohmann::json RoomPanels::ShippedTemplate(const std::string& name) {
+nlohmann::json PanelWorld::ShippedTemplate(const std::string& name) {
   std::ifstream in(ShippedResources() / "templates" / (name + ".json"));
   return nlohmann::json::parse(in);
 }
 
-void RoomPanels::Builtin(const std::vector<std::string>& shipped, const std::function<void(BundleBuilder&)>& more) {
+void PanelWorld::Builtin(const std::vector<std::string>& shipped, const std::function<void(BundleBuilder&)>& more) {
   BundleBuilder builtin("resources");
   builtin.Clip("Audio/Hall/Click_effect", 0.2);
   builtin.AddTemplate(bingo::GameManager::kActiveProgressModel, ShippedTemplate(bingo::GameManager::kActiveProgressModel));
@@ -46,13 +46,13 @@ void RoomPanels::Builtin(const std::vector<std::string>& shipped, const std::fun
   SetBuiltin(builtin);
 }
 
-void RoomPanels::Post(int32_t command, const std::function<void(bingo::Package&)>& body) {
+void PanelWorld::Post(int32_t command, const std::function<void(bingo::Package&)>& body) {
   auto pack = std::make_shared<bingo::Package>(command);
   if (body) body(*pack);
   bingo::NetEventHandler::DispatchEvent(pack);
 }
 
-void RoomPanels::Receive(int32_t command, const std::function<void(bingo::Package&)>& body) {
+void PanelWorld::Receive(int32_t command, const std::function<void(bingo::Package&)>& body) {
   bingo::Package out(command);
   if (body) body(out);
   auto frame = out.GetBuffer();
@@ -60,7 +60,7 @@ void RoomPanels::Receive(int32_t command, const std::function<void(bingo::Packag
   bingo::NetEventHandler::DispatchEvent(pack);
 }
 
-BundleBuilder RoomPanels::ShippedBundle(const std::string& path) {
+BundleBuilder PanelWorld::ShippedBundle(const std::string& path) {
   const auto folder = std::filesystem::path(BINGO_SOURCE_DIR) / "content/bundles" / path;
   std::ifstream in(folder / "index.json");
   auto index = nlohmann::json::parse(in);
@@ -81,7 +81,7 @@ BundleBuilder RoomPanels::ShippedBundle(const std::string& path) {
   return bundle;
 }
 
-void RoomPanels::PlaceBundle(const BundleBuilder& bundle, const std::string& relative) {
+void PanelWorld::PlaceBundle(const BundleBuilder& bundle, const std::string& relative) {
   auto path = persistent / relative;
   std::filesystem::create_directories(path.parent_path());
   bundle.WriteTo(path);

@@ -21,7 +21,7 @@ class MidCanvasControl;
 
 namespace testsupport {
 
-class RoomPanels : public HallUiWorld {
+class PanelWorld : public HallUiWorld {
  protected:
   void SetUp() override;
   void TearDown() override;
