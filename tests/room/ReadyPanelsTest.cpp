@@ -22,6 +22,7 @@
 #include "resources/ABManager.h"
 #include "room/ReadyHalloweenControl.h"
 #include "room/ReadySceneShowPic.h"
+#include "room/ReadyShowPets.h"
 #include "support/BundleBuilder.h"
 #include "support/DevServerFixture.h"
 #include "support/RealTimeWait.h"
@@ -200,6 +201,28 @@ TEST_F(ReadyPanels, TheCounterOpensTheCardDetailsWindowThroughTheQueue) {
   EXPECT_TRUE(log.Contains("no window \"CardDetials\""));
   EXPECT_TRUE(mid->pushPrefabArr.empty());
   EXPECT_FALSE(mid->blackBg->ActiveSelf());
+}
+
+TEST_F(ReadyPanels, PetsWonInTheLastRoundShowAsAWindowOfTheArrival) {
+  Player::gameId = 1;
+  for (int32_t id = 1; id <= 7; ++id) Player::GetPetArrInJieSuan.push_back(40 + id);
+  ASSERT_TRUE(EnterReady());
+  // The round clock's arrival shows the queue; the pets' window is one of its entries.
+  auto* pets = engine::SceneObject::FindFirst<ReadyShowPets>(true);
+  ASSERT_TRUE(pets);
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return pets->petModel->Parent() == mid->blackBg.Get(); }, 3000ms));
+  EXPECT_TRUE(Player::GetPetArrInJieSuan.empty());
+  ASSERT_EQ(pets->showModelArr.size(), 2u);
+  EXPECT_EQ(pets->showModelArr[1]->ChildCount(), 1);
+  EXPECT_EQ(pets->showModelArr[1]->Child(0)->Name(), "47");
+  engine::Runtime::RunFor(2);  // the full page has risen and gone
+  ASSERT_EQ(pets->showModelArr.size(), 1u);
+  ASSERT_TRUE(engine::UiDriver::Tap("MidCanvas(Clone)/blackBg/PetPanel/CloseBtn"));
+  EXPECT_FALSE(pets->petModel->ActiveSelf());
+  EXPECT_EQ(pets->petModel->Parent(), &pets->Object());
+  // A second visit finds nothing to show.
+  ASSERT_TRUE(EnterReady());
+  for (const auto& entry : mid->pushPrefabArr) EXPECT_NE(entry->localPath, "ShowPet");
 }
 
 TEST_F(ReadyPanels, TheBackButtonPlaysTheClickAndLandsInTheHall) {
