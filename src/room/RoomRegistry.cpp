@@ -6,6 +6,7 @@
 #include "network/NetGame.h"
 #include "resources/DownLoadManager.h"
 #include "room/BackToHall.h"
+#include "room/CardChooseClick.h"
 #include "room/CountDownToBegain.h"
 #include "room/EffectPool.h"
 #include "room/EffectStop.h"
@@ -13,10 +14,13 @@
 #include "room/GridControl.h"
 #include "room/JieSuan.h"
 #include "room/LightRotation.h"
+#include "room/ReadyDetailControl.h"
 #include "room/ReadyHalloweenControl.h"
 #include "room/ReadySceneShowPic.h"
 #include "room/ReadyShowPets.h"
 #include "room/ReadyShowPetsForTwoChooseOne.h"
+#include "room/ShowPayOut.h"
+#include "room/ShowReadyUserInfo.h"
 #include "room/UpdateRoomInformation.h"
 #if defined(BINGO_DEV_TOOLS)
 #include "room/TestJieSuan.h"
@@ -30,6 +34,10 @@ namespace {
 void RegisterRoomTypes() {
   // One line per component type of the room.
   CountDownToBegain::Register();
+  CardChooseClick::Register();
+  ShowPayOut::Register();
+  ReadyDetailControl::Register();
+  ShowReadyUserInfo::Register();
   UpdateRoomInformation::Register();
   ReadyShowPets::Register();
   ReadyShowPetsForTwoChooseOne::Register();

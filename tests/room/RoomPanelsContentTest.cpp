@@ -1,146 +1,157 @@
-// The shipped content of the room's panels: the bingo list, the row, the sample effects, the pet card
-// and the rank window build without a warning or an error, and in "Ready" every field of the new
-// panels is wired.
+// The shipped content of the ready room's panels: the two built-in templates and the user-info window
+// build and start without a warning or an error, every reference field of the panels' components is
+// wired, their buttons can be tapped, and the clips and common-bundle pictures the panels ask for exist.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <variant>
 
-#include "engine/base/Log.h"
-#include "engine/media/AnimationPlayer.h"
+#include "config/csvLevelModel.h"
 #include "engine/media/Audio.h"
-#include "engine/scene/Bundle.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Resources.h"
-#include "engine/scene/Runtime.h"
-#include "engine/scene/Scenes.h"
 #include "engine/scene/Template.h"
-#include "engine/ui/UiImage.h"
-#include "room/BackToHall.h"
-#include "room/EffectStop.h"
-#include "room/JieSuan.h"
-#include "room/LightRotation.h"
-#include "room/ReadyHalloweenControl.h"
-#include "room/ReadySceneShowPic.h"
-#include "room/ReadyShowPets.h"
-#include "room/UpdateRoomInformation.h"
-#include "support/RoomWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiDriver.h"
+#include "hall_ui/MidCanvasControl.h"
+#include "network/Player.h"
+#include "room/ShowReadyUserInfo.h"
+#include "room/RoomPanelsWorld.h"
+#include "scripting/LuaBehaviourEx.h"
+#include "scripting/ScriptTrust.h"
+#include "support/DigestSigner.h"
 
-namespace bingo {
+namespace roomtest {
 namespace {
 
-class RoomPanelsContent : public testsupport::RoomWorld {
+class RoomPanelsContent : public RoomPanelsWorld {
  protected:
-  void ExpectNoProblemsSince(size_t before, const std::string& what) {
+  void SetUp() override {
+    RoomPanelsWorld::SetUp();
+    savedSettings_ = engine::Settings::Current();
+  }
+  void TearDown() override {
+    RoomPanelsWorld::TearDown();
+    engine::Settings::Current() = savedSettings_;
+  }
+  // Fails on every warning or error logged since the mark.
+  void ExpectQuietSince(size_t mark, const std::string& what) const {
     auto entries = log.Entries();
-    for (size_t i = before; i < entries.size(); ++i) {
+    for (size_t i = mark; i < entries.size(); ++i) {
       EXPECT_NE(entries[i].type, engine::LogType::Warning) << what << ": " << entries[i].message;
       EXPECT_NE(entries[i].type, engine::LogType::Error) << what << ": " << entries[i].message;
       EXPECT_NE(entries[i].type, engine::LogType::Exception) << what << ": " << entries[i].message;
     }
   }
-  template <class T>
-  static T* Only() {
-    auto all = engine::SceneObject::FindAll<T>(true);
-    EXPECT_EQ(all.size(), 1u);
-    return all.empty() ? nullptr : all.front();
+  // Every object, component and asset reference of the named types' own fields, in the tree.
+  static int ExpectWired(engine::SceneObject& tree, const std::set<std::string>& types) {
+    auto& registry = engine::ComponentRegistry::Instance();
+    int checked = 0;
+    auto visit = [&](engine::SceneObject& obj) {
+      for (int i = 0; i < obj.ComponentCount(); ++i) {
+        engine::Component* c = obj.ComponentAt(i);
+        const engine::ClassInfo* info = registry.FindByType(typeid(*c));
+        if (!info || !types.contains(info->name)) continue;
+        for (const engine::FieldInfo& field : info->fields) {
+          using K = engine::FieldKind;
+          const K kind = field.type.kind;
+          if (kind != K::ObjectRef && kind != K::ComponentRef && kind != K::AssetRef) continue;
+          const engine::FieldValue value = field.get(c);
+          bool set = false;
+          if (auto* o = std::get_if<engine::Ref<engine::SceneObject>>(&value.v)) set = static_cast<bool>(*o);
+          if (auto* r = std::get_if<engine::Ref<engine::Component>>(&value.v)) set = static_cast<bool>(*r);
+          if (auto* a = std::get_if<std::shared_ptr<engine::Asset>>(&value.v)) set = static_cast<bool>(*a);
+          EXPECT_TRUE(set) << info->name << "." << field.name << " on " << obj.Path();
+          ++checked;
+        }
+      }
+    };
+    visit(tree);
+    tree.ForEachDescendant(visit, true);
+    return checked;
   }
+
+ private:
+  engine::Settings savedSettings_;
 };
 
-TEST_F(RoomPanelsContent, ReadyCarriesTheNewPanelsWithEveryFieldWired) {
-  const size_t before = log.Entries().size();
-  ASSERT_TRUE(EnterReady());
-  ExpectNoProblemsSince(before, "Ready");
+TEST_F(RoomPanelsContent, ReadyTemplatesBuildQuietlyAndWireEveryField) {
+  const size_t mark = log.Entries().size();
+  engine::SceneObject* lower = Load("ReadyLowerHalf");
+  engine::SceneObject* bar = Load("ReadyTopBar");
+  ASSERT_TRUE(lower && bar);
+  engine::Runtime::RunFrames(3);
+  ExpectQuietSince(mark, "ready templates");
+  const std::set<std::string> panels = {"CardChooseClick", "ShowPayOut", "ReadyDetailControl", "ShowReadyUserInfo"};
+  EXPECT_EQ(ExpectWired(*lower, panels), 42 + 4 + 5) << "the card panel's, the pay-out panel's and the detail's";
+  EXPECT_EQ(ExpectWired(*bar, panels), 11);
 
-  auto* list = Only<UpdateRoomInformation>();
-  ASSERT_TRUE(list);
-  EXPECT_EQ(list->Object().Path(), "Canvas/UIBingoUserList");
-  EXPECT_TRUE(list->bingoNumText && list->playerNumText && list->parentObj && list->PraiseImage);
-  EXPECT_EQ(list->bingoNumText->Object().Name(), "BingoNumTetx");
-  EXPECT_EQ(list->playerNumText->Object().Name(), "UserNumText");
-  EXPECT_EQ(list->parentObj->Name(), "BingoList");
-  engine::SceneObject* slots[] = {list->firstUserObj.Get(), list->secondUserObj.Get(), list->thirdUserObj.Get(),
-                                  list->fourthUserObj.Get(), list->fiveUserObj.Get()};
-  for (int k = 0; k < 5; ++k) {
-    ASSERT_TRUE(slots[k]) << k;
-    EXPECT_EQ(slots[k]->Parent(), list->parentObj.Get());
-    if (k < 3) {
-      EXPECT_TRUE(slots[k]->Child(0)->Child(0)) << "the own-claim highlight";
-      EXPECT_FALSE(slots[k]->Child(0)->Child(0)->ActiveSelf());
-      EXPECT_TRUE(slots[k]->Find("NameText") && slots[k]->Find("IconImage/IconKuangImage"));
-    } else {
-      EXPECT_TRUE(slots[k]->Find("RankText/NameText"));
+  for (const char* button : {"UICardChoose/Btn1", "UICardChoose/Btn2", "UICardChoose/Btn3", "UICardChoose/Btn4",
+                             "UICardChoose/leftEasyBtn", "UICardChoose/rightHardBtn", "UICardChoose/CardChooseDetailBtn"})
+    EXPECT_EQ(engine::UiDriver::WhyNotTappable(std::string("Canvas/ReadyLowerHalf/") + button), "") << button;
+  for (const char* button : {"userCenterBtn", "userCenterBtn2"})
+    EXPECT_EQ(engine::UiDriver::WhyNotTappable(std::string("Canvas/ReadyTopBar/") + button), "") << button;
+}
+
+TEST_F(RoomPanelsContent, UserInfoWindowBuildsQuietlyWithItsCloseScript) {
+  const std::string bytes = BundleBytesFromSource(bingo::ShowReadyUserInfo::kUserInfoBundle);
+  auto bundle = engine::Bundle::OpenBytes(bytes, "uiuserinfo");
+  ASSERT_TRUE(bundle);
+  auto script = bundle->Load<engine::TextAsset>("UIUserInfoClose");
+  ASSERT_TRUE(script);
+  EXPECT_EQ(script->text.find('\n'), script->text.size() - 1) << "one line";
+  testsupport::DigestSigner signer;
+  signer.Add(std::string(bingo::ShowReadyUserInfo::kUserInfoBundle) + "#UIUserInfoClose", script->bytes);
+  engine::Settings::Current().digestListPublicKey = signer.PublicKeyHex();
+  signer.WriteTo(persistent);
+  bingo::ScriptTrust::Reload();
+
+  auto prefab = bundle->Load<engine::TemplateAsset>(bingo::ShowReadyUserInfo::kUserInfoTemplate);
+  ASSERT_TRUE(prefab);
+  const size_t mark = log.Entries().size();
+  engine::SceneObject* window = engine::Clone(prefab, mid->blackBg.Get());
+  mid->blackBg->SetActive(true);
+  engine::Runtime::RunFrames(2);
+  ExpectQuietSince(mark, "UIUserInfo");
+  EXPECT_TRUE(window->FindChild("NameText"));
+  EXPECT_TRUE(window->FindChild("KuangImage"));
+  auto* closer = window->Find("closeBtn")->Get<bingo::LuaBehaviourEx>();
+  ASSERT_TRUE(closer);
+  EXPECT_TRUE(closer->HasScript());
+  ASSERT_EQ(closer->injections.size(), 1u);
+  EXPECT_EQ(closer->injections[0].value.Get(), window);
+  bundle->Close(false);
+}
+
+TEST_F(RoomPanelsContent, ClipsAndCommonPicturesThePanelsReadExist) {
+  for (const char* clip : {"Audio/Game/SelectCard_effect", "Audio/Game/BetChange_effect", "Audio/Hall/Click_effect"})
+    EXPECT_TRUE(engine::Resources::Load<engine::AudioClip>(clip)) << clip;
+  auto open = [](const std::string& path) { return engine::Bundle::OpenBytes(BundleBytesFromSource(path), path); };
+  auto icons = open("Common/Icon/icon.respak");
+  auto frames = open("Common/HeadImage/headimage.respak");
+  auto items = open("Common/Item/item.respak");
+  ASSERT_TRUE(icons && frames && items);
+  EXPECT_TRUE(icons->Load<engine::Sprite>("jifen"));
+  for (int i = 1; i <= 4; ++i) EXPECT_TRUE(frames->Load<engine::Sprite>("kuang_" + std::to_string(i))) << i;
+  // Every reward key of the sample level table: items by their picture, keys from 4000 by their icon.
+  int keys = 0;
+  for (const auto& [level, row] : bingo::csvLevelModel::dict) {
+    for (const auto& reward : row->AwardsArr) {
+      for (const auto& [key, amount] : reward) {
+        ++keys;
+        if (key >= 2000 && key <= 3999) {
+          EXPECT_TRUE(items->Load<engine::Sprite>(std::to_string(key) + "_0")) << key;
+        } else if (key >= 4000) {
+          EXPECT_TRUE(icons->Load<engine::Sprite>(std::to_string(key))) << key;
+        }
+      }
     }
   }
-  EXPECT_TRUE(list->PraiseImage->Get<engine::Image>());
-  EXPECT_FALSE(list->PraiseImage->ActiveSelf());
-  // The scripts find the global count texts.
-  list->InitObjects();
-  ASSERT_TRUE(list->cardNumText);
-  EXPECT_EQ(list->cardNumText->Object().Path(), "Canvas/CardNumText");
-
-  auto* pets = Only<ReadyShowPets>();
-  ASSERT_TRUE(pets && pets->ShowPetModel && pets->petModel && pets->closeBtn);
-  EXPECT_FALSE(pets->ShowPetModel->ActiveSelf());
-  EXPECT_FALSE(pets->petModel->ActiveSelf());
-  EXPECT_EQ(pets->petModel->Parent(), &pets->Object());
-  EXPECT_TRUE(pets->closeBtn->Object().IsDescendantOf(*pets->petModel));
-
-  auto* badge = Only<ReadyHalloweenControl>();
-  ASSERT_TRUE(badge && badge->halloweenBg && badge->text && badge->rankListBtn && badge->TipsBgObj && badge->TipsText);
-  EXPECT_FALSE(badge->TipsBgObj->ActiveSelf());
-  auto* pictures = Only<ReadySceneShowPic>();
-  ASSERT_TRUE(pictures && pictures->showBtn && pictures->numberText);
-  auto* back = Only<BackToHall>();
-  ASSERT_TRUE(back && back->backBtn);
-}
-
-TEST_F(RoomPanelsContent, TemplatesEffectsAndClipsBuildClean) {
-  const size_t before = log.Entries().size();
-  for (const char* name : {"UIBingoUserList", "BingoListTextModel", "Effect_Light", "Effect_Star"}) {
-    auto prefab = engine::Resources::Load<engine::TemplateAsset>(name);
-    ASSERT_TRUE(prefab) << name;
-    engine::Clone(prefab);
-  }
-  engine::Runtime::RunFrames(2);
-  ExpectNoProblemsSince(before, "templates");
-  auto row = engine::Resources::Load<engine::TemplateAsset>("BingoListTextModel");
-  EXPECT_TRUE(row->Root()->FindInChildren("RankText", true) && row->Root()->FindInChildren("NameText", true));
-  EXPECT_TRUE(engine::SceneObject::FindFirst<LightRotation>());
-  auto* star = engine::SceneObject::FindFirst<EffectStop>();
-  ASSERT_TRUE(star);
-  ASSERT_TRUE(star->Object().Get<engine::AnimationPlayer>());
-  EXPECT_TRUE(star->Object().Get<engine::AnimationPlayer>()->Controller());
-  for (int n = 1; n <= 10; ++n) {
-    const std::string clip = "Audio/Game/Bingo" + std::to_string(n) + "_effect";
-    EXPECT_TRUE(engine::Resources::Load<engine::AudioClip>(clip)) << clip;
-  }
-}
-
-TEST_F(RoomPanelsContent, BundlesCarryThePetCardTheRankWindowAndTheSettlementPanel) {
-  auto pets = engine::Bundle::Open(persistent / "UI/UIPet/uipet.respak");
-  ASSERT_TRUE(pets);
-  auto card = pets->Load<engine::TemplateAsset>(ReadyShowPets::kCardAsset);
-  ASSERT_TRUE(card);
-  auto ranks = engine::Bundle::Open(persistent / ReadyHalloweenControl::kRankBundle);
-  ASSERT_TRUE(ranks);
-  ASSERT_TRUE(ranks->Load<engine::TemplateAsset>(ReadyHalloweenControl::kRankWindow));
-  const size_t before = log.Entries().size();
-  engine::Clone(card);
-  engine::Runtime::RunFrames(1);
-  ExpectNoProblemsSince(before, "PetCard_OBJ");
-
-  auto game = engine::Bundle::Open(persistent / "Game/Game1/Game1Scene/game1scene.respak");
-  ASSERT_TRUE(game);
-  ASSERT_TRUE(engine::Scenes::Load("Game1"));
-  engine::Runtime::RunFrames(2);
-  auto* settlement = engine::SceneObject::FindFirst<JieSuan>(true);
-  ASSERT_TRUE(settlement);
-  EXPECT_FALSE(settlement->Object().ActiveSelf());
-  ASSERT_TRUE(settlement->closeBtn);
-  EXPECT_EQ(settlement->closeBtn->Object().Path(), "Canvas/JieSuanPanel/CloseBtn");
-  game->Close(false);
-  pets->Close(false);
-  ranks->Close(false);
+  EXPECT_GT(keys, 0);
+  for (auto* b : {icons.get(), frames.get(), items.get()}) b->Close(false);
 }
 
 }  // namespace
-}  // namespace bingo
+}  // namespace roomtest

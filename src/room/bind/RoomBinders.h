@@ -9,6 +9,10 @@ namespace bingo::bind {
 void AddRoomBinders();
 
 void BindCountDownToBegain(Bindings& b);
+void BindCardChooseClick(Bindings& b);
+void BindShowPayOut(Bindings& b);
+void BindReadyDetailControl(Bindings& b);
+void BindShowReadyUserInfo(Bindings& b);
 void BindUpdateRoomInformation(Bindings& b);
 void BindReadyShowPets(Bindings& b);
 void BindReadyShowPetsForTwoChooseOne(Bindings& b);
