@@ -3,9 +3,12 @@
 // panels is wired.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Settings.h"
 #include "engine/media/AnimationPlayer.h"
 #include "engine/media/Audio.h"
 #include "engine/scene/Bundle.h"
@@ -13,7 +16,9 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/UiDriver.h"
 #include "engine/ui/UiImage.h"
+#include "hall_ui/MidCanvasControl.h"
 #include "room/BackToHall.h"
 #include "room/EffectStop.h"
 #include "room/JieSuan.h"
@@ -22,6 +27,8 @@
 #include "room/ReadySceneShowPic.h"
 #include "room/ReadyShowPets.h"
 #include "room/UpdateRoomInformation.h"
+#include "scripting/ScriptTrust.h"
+#include "support/DigestSigner.h"
 #include "support/RoomWorld.h"
 
 namespace bingo {
@@ -140,6 +147,51 @@ TEST_F(ExtraPanelsContent, BundlesCarryThePetCardTheRankWindowAndTheSettlementPa
   game->Close(false);
   pets->Close(false);
   ranks->Close(false);
+}
+
+TEST_F(ExtraPanelsContent, TheRankAndCardDetailsWindowsCloseWithTheirOneLineScripts) {
+  struct Case {
+    const char* bundle;
+    const char* window;
+    const char* script;
+  };
+  const Case cases[] = {
+      {ReadyHalloweenControl::kRankBundle, ReadyHalloweenControl::kRankWindow, "RankUIDisplayClose"},
+      {ReadySceneShowPic::kDetailsBundle, ReadySceneShowPic::kDetailsWindow, "CardDetialsClose"},
+  };
+  testsupport::DigestSigner signer;
+  std::vector<std::shared_ptr<engine::Bundle>> bundles;
+  for (const auto& c : cases) {
+    auto bundle = engine::Bundle::Open(persistent / c.bundle);
+    ASSERT_TRUE(bundle) << c.bundle;
+    auto script = bundle->Load<engine::TextAsset>(c.script);
+    ASSERT_TRUE(script) << c.script;
+    EXPECT_EQ(script->text.find('\n'), script->text.size() - 1) << "one line";
+    signer.Add(std::string(c.bundle) + "#" + c.script, script->bytes);
+    bundles.push_back(bundle);
+  }
+  engine::Settings::Current().digestListPublicKey = signer.PublicKeyHex();
+  signer.WriteTo(persistent);
+  ScriptTrust::Reload();
+  for (size_t i = 0; i < bundles.size(); ++i) {
+    SCOPED_TRACE(cases[i].window);
+    // The window on screen as a queue entry, another one behind it.
+    bool nextShown = false;
+    mid->Stop();
+    mid->DestroyAllAndHidden();
+    mid->AddPush(ABName::None, "", cases[i].window, 0, nullptr, [] {}, false, true, 3, true);
+    mid->AddPush(ABName::None, "", "Next", 0, nullptr, [&] { nextShown = true; }, false, true, 3, true);
+    const size_t mark = log.Entries().size();
+    engine::SceneObject* window =
+        engine::Clone(bundles[i]->Load<engine::TemplateAsset>(cases[i].window), mid->blackBg.Get());
+    mid->blackBg->SetActive(true);
+    engine::Runtime::RunFrames(2);
+    ExpectNoProblemsSince(mark, cases[i].window);
+    ASSERT_TRUE(engine::UiDriver::Tap(window->Path() + "/CloseButton"));
+    EXPECT_TRUE(nextShown);
+    EXPECT_EQ(mid->pushPrefabArr.size(), 1u);
+  }
+  for (auto& bundle : bundles) bundle->Close(false);
 }
 
 }  // namespace

@@ -176,11 +176,6 @@ TEST_F(ReadyPanels, ThePictureCounterShowsOwnedOverPieces) {
 }
 
 TEST_F(ReadyPanels, TheCounterOpensTheCardDetailsWindowThroughTheQueue) {
-  testsupport::BundleBuilder details("uiuserinfo");
-  details.AddTemplate("CardDetials", nlohmann::json::parse(R"({"name": "CardDetials", "transform": {"rect": {
-      "anchoredPosition": [120, 80], "sizeDelta": [600, 600]}}, "components": [{"type": "Image"}]})"));
-  RemovePersistentFile("UI/UIUserInfo/uiuserinfo.respak");
-  details.WriteTo(persistent / "UI/UIUserInfo/uiuserinfo.respak");
   Player::gameId = 1;
   ASSERT_TRUE(EnterReady());
   engine::Runtime::RunFor(0.5);
