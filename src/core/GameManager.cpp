@@ -15,8 +15,10 @@
 #include "network/AppleLoginBtnControl.h"
 #include "network/InitFireBase.h"
 #include "network/NetEventHandler.h"
+#include "network/NetGame.h"
 #include "network/NetLobby.h"
 #include "network/NetToSever.h"
+#include "network/PacketTest.h"
 #include "network/PlayerTableLink.h"
 #include "network/TA.h"
 #include "network/UIDisconnect.h"
@@ -51,6 +53,8 @@ void GameManager::RegisterLayers() {
     engine::RegisterAnimationTypes();
     LoadJsonManager::Register();
     NetLobby::Register();
+    NetGame::Register();
+    PacketTest::Register();
     NetToSever::Register();
     UIDisconnect::Register();
     TA::Register();

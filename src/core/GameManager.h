@@ -147,6 +147,23 @@ class GameManager : public engine::Behaviour, public GameManagerStatics {
   // Deletes the cached notice pictures "a00<N>.jpg" from N = index upward, up to the first gap.
   void DeleteLocalNextVersionImage(int32_t index);
 
+  // ---- Game-scene loading (GameManagerRound.cpp) ----
+  // Joining a running round waits this long before the game scene's bundle is read.
+  static constexpr double kLateJoinWait = 1.5;
+  // Unloads the previous GameSceneAB (objects taken from it stay), then starts LoadGameScene2.
+  void LoadGameScene();
+  // Game 1's loader: reads its scene bundle and switches into "Game1" only from the ready room; it
+  // never sets hasPushGameScene and clears it when the bundle cannot be read.
+  engine::Routine LoadGameScene2();
+  // Reads the bundle at localPath below the persistent data folder as a "file://" request. *bundle is
+  // null (logged) when the path leaves the folder or the read or the open fails.
+  static engine::Routine ReadPersistentBundle(std::string localPath, std::shared_ptr<engine::Bundle>* bundle,
+                                              std::string caller);
+  // The entry into a game scene, shared by the loaders: the round's rank list and settlement flags
+  // start over, the player counts as in the game scene, the click record goes out, and the scene is
+  // loaded in the background and waited for.
+  static engine::Routine EnterGameScene(std::string sceneName);
+
   // ---- Pop-up loaders (GameManagerPopUps.cpp) ----
   // Opens the template from the cached bundle under the dimmed background, or reads the bundle from
   // the persistent data folder first.

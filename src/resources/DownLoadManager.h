@@ -21,6 +21,7 @@ namespace bingo {
 class DownLoadManager : public engine::Behaviour {
  public:
   static inline engine::Ref<DownLoadManager> Instance;
+  // Set while a level download runs outside the hall; the hall map and the ready room clear it.
   static inline bool isRestartDownload = false;
   static inline bool ActiveArrHasDownLoadOver = false;
 

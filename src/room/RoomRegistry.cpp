@@ -3,6 +3,9 @@
 #include <mutex>
 
 #include "hall_ui/HallLinks.h"
+#include "network/NetGame.h"
+#include "resources/DownLoadManager.h"
+#include "room/CountDownToBegain.h"
 #include "room/bind/RoomBinders.h"
 
 namespace bingo {
@@ -11,6 +14,7 @@ namespace {
 
 void RegisterRoomTypes() {
   // One line per component type of the room.
+  CountDownToBegain::Register();
 }
 
 }  // namespace
@@ -24,6 +28,9 @@ void RegisterRoom() {
 
 void ResetRoomForTests() {
   // One line per process-wide field of the room.
+  CountDownToBegain::ResetForTests();
+  NetGame::ResetForTests();
+  DownLoadManager::isRestartDownload = false;
 }
 
 }  // namespace bingo

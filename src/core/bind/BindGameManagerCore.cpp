@@ -53,6 +53,7 @@ void RegisterCoreBindings() {
     Bindings::Add("Helper.files", &BindHelperFiles);
     Bindings::Add("LoadManager", &BindLoadManager);
     Bindings::Add("GameManager.links", &BindGameManagerLinks);
+    Bindings::Add("GameManager.round", &BindGameManagerRound);
   });
 }
 

@@ -19,6 +19,7 @@ void BindMyIO(Bindings& b);
 void BindHelperFiles(Bindings& b);
 void BindLoadManager(Bindings& b);
 void BindGameManagerLinks(Bindings& b);
+void BindGameManagerRound(Bindings& b);
 
 void RegisterCoreBindings();
 

@@ -11,6 +11,7 @@ void AddRoomBinders() {
   std::call_once(once, [] {
     // The room's handles derive from the engine's component classes.
     RegisterEngineBindings();
+    Bindings::Add("CountDownToBegain", &BindCountDownToBegain);
   });
 }
 

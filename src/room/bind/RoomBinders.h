@@ -8,4 +8,6 @@ namespace bingo::bind {
 
 void AddRoomBinders();
 
+void BindCountDownToBegain(Bindings& b);
+
 }  // namespace bingo::bind

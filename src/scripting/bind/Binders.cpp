@@ -21,6 +21,9 @@ void AddBuiltinBinders() {
   Bindings::Add("GameManager.scripts", &BindGameManagerScripts);
   Bindings::Add("LuaCallVelk.packets", &BindLuaCallVelkPackets);
   AddPlayerTableBinders();
+  Bindings::Add("NetGame", &BindNetGame);
+  Bindings::Add("PacketTest", &BindPacketTest);
+  Bindings::Add("LuaCallVelk.player", &BindLuaCallVelkPlayer);
 
 }
 

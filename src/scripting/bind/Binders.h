@@ -22,5 +22,8 @@ void BindRoom(Bindings& b);
 void BindPlayerCurrentScene(Bindings& b);
 void BindGameManagerScripts(Bindings& b);
 void BindLuaCallVelkPackets(Bindings& b);
+void BindNetGame(Bindings& b);
+void BindPacketTest(Bindings& b);
+void BindLuaCallVelkPlayer(Bindings& b);
 
 }  // namespace bingo::bind
