@@ -136,7 +136,7 @@ void HallMapWorld::WriteLevelIconBundle(const std::vector<int>& ids, const std::
   icons.AddSpriteSize("mainIcon", 200, 200);
   for (int id : ids) {
     if (std::find(leaveOut.begin(), leaveOut.end(), id) != leaveOut.end()) continue;
-    icons.AddSpriteSize(std::to_string(id) + "_icon_0", 200, 200);
+    icons.AddSpriteSize(std::to_string(id) + "_icon_0", 230, 210);
     icons.AddSpriteSize(std::to_string(id) + "_icon_1", 180, 180);
   }
   icons.WriteTo(persistent / "PlayMainline/playmainline.respak");

@@ -48,7 +48,7 @@ class HallMapWorld : public HallUiWorld {
   bool LoadSampleMap();
   // The content's server-address table.
   void LoadIpTable();
-  // The level-icon bundle in the persistent folder: "<id>_icon_0" and "_icon_1" (200 x 200) for every
+  // The level-icon bundle in the persistent folder: "<id>_icon_0" (230 x 210) and "_icon_1" (180 x 180) for every
   // id but those left out, and "mainIcon".
   void WriteLevelIconBundle(const std::vector<int>& ids, const std::vector<int>& leaveOut = {});
   // The map bundle: "HallBg1" to "HallBg<pages>" (1280 x 720).
