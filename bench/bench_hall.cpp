@@ -20,6 +20,7 @@
 // at the computed places, the same sprite lookups in the cached bundle, the same frames and destroys.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -164,9 +165,18 @@ int CountObjects(const engine::SceneObject& root) {
   return n;
 }
 
-void BM_HallFrame_Ours(benchmark::State& state) {
-  // Slot 23 carries event row 102: the event window covers all six.
-  HallWorld world({54, 6, 23, 100, 5, 9});
+// The hall of the frame pair: layers, the map with every window grown, the strip moved into the
+// middle, 20 endless tweens, and a finger down on the strip.
+struct FrameHall {
+  bingo::ShowMapPoints3* map = nullptr;
+  engine::Vector2 finger{960, 900};
+  int points = 0;
+  int objects = 0;
+  int hitGraphics = 0;
+};
+
+FrameHall MakeFrameHall() {
+  FrameHall h;
   for (const char* layer : {"MidCanvas", "TopCanvas", "GuideCanvas", "AchievementCanvas"}) Clone(layer);
   auto* mid = bingo::MidCanvasControl::Instance.Get();
   engine::Runtime::RunFrames(1);
@@ -177,19 +187,21 @@ void BM_HallFrame_Ours(benchmark::State& state) {
                },
                false, true, 3, true);
   mid->ShowPush();
+  // The window stays on screen, but its background lets the finger through to the strip.
+  if (auto* bg = mid->GetBlackBg()->Get<engine::Graphic>()) bg->SetHitTarget(false);
+  for (auto* g : mid->GetBlackBg()->GetAllInChildren<engine::Graphic>()) g->SetHitTarget(false);
   engine::SceneObject* hall = Clone("HallMap", HallCanvas());
-  auto* map = hall->GetInChildren<bingo::ShowMapPoints3>();
+  h.map = hall->GetInChildren<bingo::ShowMapPoints3>();
   engine::Runtime::RunFrames(2);
-  engine::SceneObject* content = map->scrollRect->content.Get();
+  engine::SceneObject* content = h.map->scrollRect->content.Get();
   // Grow every window: to the left end, then to the right end until both directions are over.
-  for (int i = 0; i < 40 && !(map->isLoadPointOver && map->isLoadPointOverForLeft); ++i) {
+  for (int i = 0; i < 40 && !(h.map->isLoadPointOver && h.map->isLoadPointOverForLeft); ++i) {
     engine::Transform& t = content->GetTransform();
-    const float x = i % 2 == 0 ? -map->MinLeftX : 1310 - t.Size().x;
+    const float x = i % 2 == 0 ? -h.map->MinLeftX : 1310 - t.Size().x;
     t.SetLocalPosition({x, 0, 0});
     engine::Runtime::RunFrames(2);
   }
-  int points = 0;
-  for (int i = 0; i < content->ChildCount(); ++i) points += content->Child(i)->Get<bingo::CheckpointClick>() ? 1 : 0;
+  for (int i = 0; i < content->ChildCount(); ++i) h.points += content->Child(i)->Get<bingo::CheckpointClick>() ? 1 : 0;
   content->GetTransform().SetLocalPosition({-4000, 0, 0});
   // 20 endless back-and-forth tweens on hall objects: the dots.
   int looping = 0;
@@ -200,24 +212,38 @@ void BM_HallFrame_Ours(benchmark::State& state) {
     ++looping;
   }
   engine::Runtime::RunFrames(1);
-  // A finger down on the strip, moved a little every frame.
-  engine::Vector2 finger{960, 900};
-  engine::Input::Inject::PointerDown(0, finger);
+  engine::Input::Inject::PointerDown(0, h.finger);
   engine::Runtime::RunFrames(1);
+  engine::SceneObject::ForEachInWorld(
+      [&h](engine::SceneObject& o) {
+        ++h.objects;
+        for (auto* g : o.GetAll<engine::Graphic>()) h.hitGraphics += engine::HitTester::Eligible(*g) ? 1 : 0;
+      },
+      true);
+  return h;
+}
+
+// One frame: a drag step of 6 pixels, reversing every 60 frames.
+float DragStep(int frame) { return (frame / 60) % 2 == 0 ? -6.0f : 6.0f; }
+
+void BM_HallFrame_Ours(benchmark::State& state) {
+  // Slot 23 carries event row 102: the event window covers all six.
+  HallWorld world({54, 6, 23, 100, 5, 9});
+  FrameHall h = MakeFrameHall();
   int frame = 0;
+  int tweens = 0;
   for (auto _ : state) {
-    finger.x += (frame / 60) % 2 == 0 ? -6.0f : 6.0f;
-    engine::Input::Inject::PointerMove(finger);
+    h.finger.x += DragStep(frame);
+    engine::Input::Inject::PointerMove(h.finger);
     engine::Runtime::RunFrames(1);
+    tweens = std::max(tweens, engine::Tweens::ActiveCount());
     ++frame;
   }
-  engine::Input::Inject::PointerUp(0, finger);
+  engine::Input::Inject::PointerUp(0, h.finger);
   engine::Runtime::RunFrames(1);
-  int objects = 0;
-  engine::SceneObject::ForEachInWorld([&objects](engine::SceneObject&) { ++objects; }, true);
-  state.counters["objects"] = objects;
-  state.counters["points"] = points;
-  state.counters["tweens"] = engine::Tweens::ActiveCount();
+  state.counters["objects"] = h.objects;
+  state.counters["points"] = h.points;
+  state.counters["tweens"] = tweens;
 }
 
 // ---- The hand-written frame ----
@@ -234,13 +260,20 @@ struct Box {
 };
 
 void BM_HallFrame_Reference(benchmark::State& state) {
-  // Sizes as Ours has them: 60 points, the tree's objects, its hit-taking graphics, its tweens.
-  const int points = 60;
-  const int objects = 2400;
-  const int boxes = 130;
+  // Sizes as Ours has them: its points, the objects of its tree, its hit-taking graphics, and the
+  // globe's three tweens beside the 20 endless ones.
+  int points = 0, objects = 0, boxes = 0;
+  {
+    HallWorld world({54, 6, 23, 100, 5, 9});
+    FrameHall h = MakeFrameHall();
+    points = h.points;
+    objects = h.objects;
+    boxes = h.hitGraphics;
+  }
   const int tweens = 23;
   std::vector<PointRecord> pts(points);
-  for (int i = 0; i < points; ++i) pts[static_cast<size_t>(i)] = {305.0f + 370.0f * static_cast<float>(i % 54), 85.5f, 85.5f, 1, i < 54 ? 1.2f : 0.5f};
+  for (int i = 0; i < points; ++i)
+    pts[static_cast<size_t>(i)] = {305.0f + 370.0f * static_cast<float>(i % 54), 85.5f, 85.5f, 1, i < 54 ? 1.2f : 0.5f};
   std::vector<NodeRecord> nodes(static_cast<size_t>(objects));
   for (int i = 0; i < objects; ++i) nodes[static_cast<size_t>(i)] = {i == 0 ? -1 : (i - 1) / 8, static_cast<float>(i % 97), 0};
   std::vector<Box> hits(static_cast<size_t>(boxes));
@@ -249,7 +282,7 @@ void BM_HallFrame_Reference(benchmark::State& state) {
   double clock = 0;
   int frame = 0;
   for (auto _ : state) {
-    const float d = (frame / 60) % 2 == 0 ? -6.0f : 6.0f;
+    const float d = DragStep(frame);
     fingerX += d;
     contentX += d / 1.5f;
     for (auto& p : pts) {
