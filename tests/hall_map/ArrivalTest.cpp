@@ -15,7 +15,9 @@
 #include "engine/platform/Prefs.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiDriver.h"
+#include "hall_map/CheckpointClick.h"
 #include "hall_map/ShowMapPoints3.h"
 #include "hall_ui/AchievementCanvasControl.h"
 #include "hall_ui/GuideCanvasControl.h"
@@ -328,7 +330,7 @@ TEST_F(Arrival, TheDirectRankRoadHidesTheBackgroundWhenTheWindowCannotCome) {
   EXPECT_TRUE(log.Contains("uirank.respak"));
 }
 
-// The hall against the development hall server: a guest whose last round broke off comes to the hall.
+// The hall against the development hall server: a guest logs in and comes to the hall.
 class ArrivalOnServer : public Arrival {
  protected:
   void TearDown() override {
@@ -336,31 +338,68 @@ class ArrivalOnServer : public Arrival {
     server.reset();
     Arrival::TearDown();
   }
+  void LogIn() {
+    server = testsupport::StartHallServer();
+    ASSERT_TRUE(server);
+    engine::Runtime::RunFrames(1);
+    NetLobby::Instance->ConnectServer("127.0.0.1", server->Port());
+    ASSERT_TRUE(testsupport::PumpUntil([] { return NetLobby::hallNetHasOpen; }));
+    bool loggedIn = false;
+    PackageEventHandler mark{HandlerKey{this, "loggedIn"}, [&loggedIn](const auto&) { loggedIn = true; }};
+    NetEventHandler::AddNetEvent(PackCommand::SC_Login_Ret, mark);
+    NetLobby::Instance->SendPacket(testsupport::GuestLogin("hall-map-guest"));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return loggedIn; }));
+    NetEventHandler::RomoveNetEvent(PackCommand::SC_Login_Ret, mark);
+  }
   std::unique_ptr<devserver::HallServer> server;
 };
 
 TEST_F(ArrivalOnServer, TheStoredBalanceGoesToTheServerAndItsReplyBringsTheNotice) {
-  server = testsupport::StartHallServer();
-  ASSERT_TRUE(server);
-  engine::Runtime::RunFrames(1);
-  NetLobby::Instance->ConnectServer("127.0.0.1", server->Port());
-  ASSERT_TRUE(testsupport::PumpUntil([] { return NetLobby::hallNetHasOpen; }));
-  bool loggedIn = false;
-  PackageEventHandler mark{HandlerKey{this, "loggedIn"}, [&loggedIn](const auto&) { loggedIn = true; }};
-  NetEventHandler::AddNetEvent(PackCommand::SC_Login_Ret, mark);
-  NetLobby::Instance->SendPacket(testsupport::GuestLogin("hall-map-guest"));
-  ASSERT_TRUE(testsupport::PumpUntil([&] { return loggedIn; }));
-  NetEventHandler::RomoveNetEvent(PackCommand::SC_Login_Ret, mark);
+  LogIn();
   const int32_t before = Player::ticket;
-
   engine::Prefs::SetInt("compensate", 5);
   Player::isFromLoginToHall = true;
   Arrive();
   ASSERT_TRUE(testsupport::PumpUntil([&] { return map && map->CompensateModel; }));
   EXPECT_EQ(server->CountReceived(static_cast<int32_t>(PackCommand::CS_UserCompensate)), 1u);
-  EXPECT_EQ(Player::ticket, before + 5);
+  // The server pays back only purchases it recorded as unsettled, none for a new guest; the reply's
+  // balance is the connection's to store.
+  EXPECT_EQ(Player::ticket, before);
   EXPECT_EQ(engine::Prefs::GetInt("compensate", -1), 0);
   EXPECT_EQ(map->CompensateModel->Find("NumText")->Get<engine::Text>()->GetText(), "x5");
+}
+
+TEST_F(ArrivalOnServer, ARankAwardFromTheServerOpensUnderTheDimmedBackground) {
+  LogIn();
+  Arrive();
+  engine::Runtime::RunFor(0.2);
+  Package award(PackCommand::SC_GetRankAward);
+  award.Write(int32_t{4});
+  ASSERT_TRUE(server->SendFrame(0, award));
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return testsupport::HallUiWorld::WindowsOnScreen(*mid) == "Rankaward"; }));
+  EXPECT_FLOAT_EQ(mid->blackBg->Get<engine::Image>()->GetColor().a, MidCanvasControl::kDimAlpha);
+}
+
+TEST_F(ArrivalOnServer, APictureReplyDrawsTheBadgesOfTheOpenPoints) {
+  LogIn();
+  Player::level = 3;
+  Arrive();
+  engine::Runtime::RunFrames(2);
+  ASSERT_TRUE(Point(1) && Point(3) && Point(5));
+  Package puzzle(PackCommand::SC_Puzzle_Ret);
+  puzzle.Write(int32_t{3});
+  for (auto [id, count] : {std::pair<int16_t, uint8_t>{1, 3}, {3, 12}, {5, 2}}) {
+    puzzle.Write(id);
+    puzzle.Write(count);
+    puzzle.Write(uint8_t{0});
+    puzzle.Write(int16_t{0});
+  }
+  ASSERT_TRUE(server->SendFrame(0, puzzle));
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return Point(1)->RightTopProgressModel->ActiveSelf(); }));
+  EXPECT_EQ(Point(1)->RightTopProgressText->GetText(), "3/12");
+  EXPECT_FALSE(Point(3)->RightTopProgressModel->ActiveSelf());
+  EXPECT_TRUE(Point(3)->finishProgressObj->ActiveSelf()) << "every piece owned";
+  EXPECT_FALSE(Point(5)->RightTopProgressModel->ActiveSelf()) << "locked at 5";
 }
 
 }  // namespace
