@@ -55,15 +55,17 @@ local function AskReconnectInformation()
   NetGame.Instance:SendPacket(p)
 end
 
+-- Card 0's claim of the first two balls, once three are due by the local count: frames that lagged
+-- at the round start catch up later, so the local count may run ahead of the room's by that lag.
 local function Claim()
   local balls = LuaCallVelk.GetAllBalls()
   local p = LuaCallVelk.LuaNewPackage(506)
   p:Write(Player.roundId)
   p:Write(0)
-  -- The ball count and three balls: four bytes.
-  WriteBytes(p, {3, balls[0], balls[1], balls[2]})
+  -- The ball count and two balls, then a free cell.
+  WriteBytes(p, {3, balls[0], balls[1], 0})
   LuaCallVelk.LuaSendPackage(1, p)
-  note("claim " .. balls[0] .. " " .. balls[1] .. " " .. balls[2])
+  note("claim " .. balls[0] .. " " .. balls[1])
 end
 
 function start()
