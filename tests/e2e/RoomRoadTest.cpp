@@ -11,7 +11,6 @@
 // packed content, and a test script has no way into it without changing the shipped content.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <lua.hpp>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <lua.hpp>
 #include <span>
 #include <sstream>
 #include <string>
@@ -34,8 +34,8 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Runtime.h"
-#include "engine/scene/Scenes.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
 #include "engine/scene/TreeDump.h"
 #include "engine/ui/UiDriver.h"
 #include "hall_ui/MidCanvasControl.h"
@@ -138,7 +138,8 @@ class RunningServer : public RoadServer {
   double TimeScale() const override { return scale_; }
   std::string Control(const std::string& line) override {
     const std::string sent = line + "\n";
-    if (fd_ < 0 || ::write(fd_, sent.data(), sent.size()) != static_cast<ssize_t>(sent.size())) return "error: no control port";
+    if (fd_ < 0 || ::write(fd_, sent.data(), sent.size()) != static_cast<ssize_t>(sent.size()))
+      return "error: no control port";
     std::string answer = ReadLine();
     if (StartsWith(answer, "rooms ")) {
       const int n = std::atoi(answer.c_str() + 6);
@@ -175,7 +176,8 @@ RoomLine FindRoom(const std::string& list, int32_t game) {
     std::string room, roundWord, ballsWord, claimsWord;
     int32_t g = 0, round = 0;
     RoomLine r;
-    if (!(words >> room >> g >> roundWord >> round >> r.phase >> r.seconds >> ballsWord >> r.balls >> claimsWord >> r.claims) ||
+    if (!(words >> room >> g >> roundWord >> round >> r.phase >> r.seconds >> ballsWord >> r.balls >> claimsWord >>
+          r.claims) ||
         room != "room" || g != game)
       continue;
     r.found = true;
@@ -198,7 +200,8 @@ class RoomRoad : public testsupport::RoomWorld {
       ASSERT_TRUE(in >> hall >> control >> scale && hall > 0 && hall < 65536 && control > 0 && control < 65536 &&
                   scale > 0 && scale <= 100)
           << "BINGO_ROOM_SERVER=\"" << named << "\": expected \"HALLPORT CONTROLPORT TIMESCALE\"";
-      auto running = std::make_unique<RunningServer>(static_cast<uint16_t>(hall), static_cast<uint16_t>(control), scale);
+      auto running =
+          std::make_unique<RunningServer>(static_cast<uint16_t>(hall), static_cast<uint16_t>(control), scale);
       ASSERT_TRUE(running->Connected()) << "no control port " << control;
       server = std::move(running);
     } else {
@@ -207,8 +210,9 @@ class RoomRoad : public testsupport::RoomWorld {
       server = std::move(own);
     }
     // A guest of its own for each run, so that a running server's earlier rounds do not count.
-    engine::Prefs::SetString(PrefsKeys::kAccount,
-                             "room-road-" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count()));
+    engine::Prefs::SetString(
+        PrefsKeys::kAccount,
+        "room-road-" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count()));
 
     engine::Runtime::SetSpeedLimit(server->TimeScale());
     engine::Clock::SetWallClockRate(server->TimeScale());
@@ -319,7 +323,8 @@ TEST_F(RoomRoad, ARoundFromTheHallThroughTheGameSceneBackToTheRoom) {
   LuaCallVelk::AddLuaBehaviourCustomStart(host, kScriptPath, {501, 504, 505, 507, 511, 105, 1033});
 
   // Into level 1's room: the record through the game connection and the reconnect information.
-  ASSERT_TRUE(RunUntil([&] { return Traced("511 to the clock") == 1; }, 20)) << ::testing::PrintToString(Trace()) << Problems();
+  ASSERT_TRUE(RunUntil([&] { return Traced("511 to the clock") == 1; }, 20))
+      << ::testing::PrintToString(Trace()) << Problems();
   ASSERT_EQ(engine::Scenes::CurrentName(), "Ready");
   auto* clock = engine::SceneObject::FindFirst<CountDownToBegain>();
   ASSERT_TRUE(clock);
@@ -329,7 +334,12 @@ TEST_F(RoomRoad, ARoundFromTheHallThroughTheGameSceneBackToTheRoom) {
   // A running server's room may be anywhere in its cycle: the purchase goes into a fresh wait.
   if (room.phase != "wait" || room.seconds < 20) {
     ASSERT_EQ(Control(room.phase == "wait" ? "room wait 1 45" : "room end 1"), "ok");
-    ASSERT_TRUE(RunUntil([&] { room = Room(); return room.phase == "wait" && room.seconds > 40; }, 10));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          room = Room();
+          return room.phase == "wait" && room.seconds > 40;
+        },
+        10));
     engine::Runtime::RunFrames(5);
   } else {
     EXPECT_NEAR(clock->totalTimeToBegain, room.seconds, 1.5);
@@ -389,8 +399,7 @@ TEST_F(RoomRoad, ARoundFromTheHallThroughTheGameSceneBackToTheRoom) {
   ASSERT_TRUE(engine::UiDriver::Tap(close)) << engine::UiDriver::WhyNotTappable(close) << "\n" << dump;
   engine::Runtime::RunFor(3);
   dump = engine::TreeDump::Text();
-  EXPECT_TRUE(StartsWith(DumpLine(dump, "coinText1"), "coinText1 \"" + std::to_string(Player::ticket) + "\""))
-      << dump;
+  EXPECT_TRUE(StartsWith(DumpLine(dump, "coinText1"), "coinText1 \"" + std::to_string(Player::ticket) + "\"")) << dump;
   EXPECT_EQ(DumpLine(dump, "LevelUp"), "") << dump;
   // Next in the queue: the level that the new level unlocks.
   EXPECT_EQ(DumpLine(dump, "UnlockTitleText"), "UnlockTitleText \"<color=#fdc70aff>Level 2</color> game unlock!\"")

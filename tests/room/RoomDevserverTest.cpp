@@ -80,10 +80,11 @@ class RoomAgainstDevserver : public testsupport::RoomWorld {
     Player::hasOverGuide = true;
     Player::gameId = kGame;
     PlayScriptPart();
-    for (PackCommand c : {PackCommand::SC_GetPlayInfomation_Ret, PackCommand::GC_ReconnectToGetInfo_Ret,
-                          PackCommand::SC_UserCompensate_Ret, PackCommand::SC_UserChooseCard_Ret, PackCommand::GC_StartNewRoundOfGames,
-                          PackCommand::GC_RequestRoomInfo_Ret, PackCommand::GC_SelectCardAndMult_Ret, PackCommand::GC_BingoRet,
-                          PackCommand::SC_SubmitDataForJieSuan_Ret, PackCommand::GC_NewGameStart})
+    for (PackCommand c :
+         {PackCommand::SC_GetPlayInfomation_Ret, PackCommand::GC_ReconnectToGetInfo_Ret,
+          PackCommand::SC_UserCompensate_Ret, PackCommand::SC_UserChooseCard_Ret, PackCommand::GC_StartNewRoundOfGames,
+          PackCommand::GC_RequestRoomInfo_Ret, PackCommand::GC_SelectCardAndMult_Ret, PackCommand::GC_BingoRet,
+          PackCommand::SC_SubmitDataForJieSuan_Ret, PackCommand::GC_NewGameStart})
       Listen(Cmd(c));
   }
 
@@ -98,21 +99,24 @@ class RoomAgainstDevserver : public testsupport::RoomWorld {
   // purchase event answered with the card request on the hall connection.
   void PlayScriptPart() {
     auto add = [this](PackCommand command, void (CountDownToBegain::*reader)(const std::shared_ptr<Package>&)) {
-      NetEventHandler::AddNetEvent(command, PackageEventHandler{{this, "script"}, [reader](const std::shared_ptr<Package>& p) {
-                                     if (auto* clock = engine::SceneObject::FindFirst<CountDownToBegain>()) (clock->*reader)(p);
-                                   }});
+      NetEventHandler::AddNetEvent(
+          command, PackageEventHandler{{this, "script"}, [reader](const std::shared_ptr<Package>& p) {
+                                         if (auto* clock = engine::SceneObject::FindFirst<CountDownToBegain>())
+                                           (clock->*reader)(p);
+                                       }});
     };
     add(PackCommand::GC_RequestRoomInfo_Ret, &CountDownToBegain::Command_RoomReq);
     add(PackCommand::GC_ReconnectToGetInfo_Ret, &CountDownToBegain::ReconnectToGetInfoRet);
     add(PackCommand::GC_StartNewRoundOfGames, &CountDownToBegain::StartNewRoundOfGames);
     NetEventHandler::AddNetEvent(PackCommand::CC_ChooseCardForLua,
                                  PackageEventHandler{{this, "script"}, [](const std::shared_ptr<Package>& p) {
-                                   p->ResetLocalMessage();
-                                   const int32_t game = p->ReadInt();
-                                   const int32_t cards = p->ReadInt();
-                                   const int32_t bet = p->ReadInt();
-                                   NetLobby::Instance->UserChooseCardGetBoolAllowChoose(game, cards, bet);
-                                 }});
+                                                       p->ResetLocalMessage();
+                                                       const int32_t game = p->ReadInt();
+                                                       const int32_t cards = p->ReadInt();
+                                                       const int32_t bet = p->ReadInt();
+                                                       NetLobby::Instance->UserChooseCardGetBoolAllowChoose(game, cards,
+                                                                                                            bet);
+                                                     }});
   }
 
   // The game connection of the scripts, on the hall's port, asking for the room record.
@@ -127,7 +131,8 @@ class RoomAgainstDevserver : public testsupport::RoomWorld {
     }
     const size_t records = Heard(PackCommand::GC_RequestRoomInfo_Ret).size();
     NetGame::Instance->SendGetRoomMessageToServer();
-    ASSERT_TRUE(engine::Runtime::RunUntil([&] { return Heard(PackCommand::GC_RequestRoomInfo_Ret).size() > records; }, 20))
+    ASSERT_TRUE(
+        engine::Runtime::RunUntil([&] { return Heard(PackCommand::GC_RequestRoomInfo_Ret).size() > records; }, 20))
         << "no room record";
   }
 
@@ -136,8 +141,8 @@ class RoomAgainstDevserver : public testsupport::RoomWorld {
     CountDownToBegain* clock = EnterReady();
     EXPECT_TRUE(clock);
     // The visit's picture request joins the room (and makes it, with its first wait).
-    EXPECT_TRUE(engine::Runtime::RunUntil(
-        [&] { return Heard(PackCommand::SC_GetPlayInfomation_Ret).size() > pictures; }, 10));
+    EXPECT_TRUE(
+        engine::Runtime::RunUntil([&] { return Heard(PackCommand::SC_GetPlayInfomation_Ret).size() > pictures; }, 10));
     EXPECT_TRUE(server->Room(kGame)) << "no room " << kGame;
     return clock;
   }
@@ -153,7 +158,9 @@ class RoomAgainstDevserver : public testsupport::RoomWorld {
     const std::string toast = top->error_text->GetText();
     Tap(button);
     ASSERT_TRUE(engine::Runtime::RunUntil(
-        [&] { return Heard(PackCommand::GC_SelectCardAndMult_Ret).size() > joins || top->error_text->GetText() != toast; },
+        [&] {
+          return Heard(PackCommand::GC_SelectCardAndMult_Ret).size() > joins || top->error_text->GetText() != toast;
+        },
         20));
   }
 
@@ -198,8 +205,8 @@ class RoomAgainstDevserver : public testsupport::RoomWorld {
     pack.Write(Player::gserver_roomid);
     pack.Write(Player::roundId);
     ASSERT_TRUE(NetGame::Instance && NetGame::Instance->SendPacket(pack));
-    ASSERT_TRUE(engine::Runtime::RunUntil(
-        [&] { return Heard(PackCommand::GC_ReconnectToGetInfo_Ret).size() > before; }, 20));
+    ASSERT_TRUE(
+        engine::Runtime::RunUntil([&] { return Heard(PackCommand::GC_ReconnectToGetInfo_Ret).size() > before; }, 20));
   }
 
   // A claim as the scripts send it, on the hall connection.
@@ -286,9 +293,9 @@ TEST_F(RoomAgainstDevserver, TheWaitCountsDownWithTheServersAndTheDrawBringsItsB
   int countDownAtDraw = -1;
   NetEventHandler::AddNetEvent(PackCommand::GC_NewGameStart,
                                PackageEventHandler{{this, "draw"}, [&](const std::shared_ptr<Package>&) {
-                                 if (auto* c = engine::SceneObject::FindFirst<CountDownToBegain>())
-                                   countDownAtDraw = c->totalTimeToBegain;
-                               }});
+                                                     if (auto* c = engine::SceneObject::FindFirst<CountDownToBegain>())
+                                                       countDownAtDraw = c->totalTimeToBegain;
+                                                   }});
   ASSERT_TRUE(engine::Runtime::RunUntil([&] { return gm->gameStatu == 1; }, 45));
   EXPECT_GE(countDownAtDraw, 0);
   EXPECT_LE(countDownAtDraw, 1);
@@ -349,8 +356,8 @@ TEST_F(RoomAgainstDevserver, PurchasesInTheWaitAndTheJoinWindowJoinTheRoundAndLa
     const size_t waits = Heard(PackCommand::GC_StartNewRoundOfGames).size();
     if (Room().phase == devserver::RoomPhase::Wait) Control(server->GameRooms().Draw(kGame));
     Control(server->GameRooms().End(kGame));
-    ASSERT_TRUE(engine::Runtime::RunUntil(
-        [&] { return Heard(PackCommand::GC_StartNewRoundOfGames).size() > waits; }, 10));
+    ASSERT_TRUE(
+        engine::Runtime::RunUntil([&] { return Heard(PackCommand::GC_StartNewRoundOfGames).size() > waits; }, 10));
   }
   EXPECT_EQ(Room().cards, 1) << "the last purchase went to the round after its own";
 }
