@@ -15,9 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -325,7 +323,7 @@ TEST_F(HallMapRoad, GuestLoginListsThePointsAroundThePlayersLevelWithTheirMarks)
     if (line.starts_with("redPointObj")) break;
     if (line.starts_with("GamePointModel(Clone)")) beforeRed = line;
   }
-  EXPECT_NE(beforeRed.find("point 1"), std::string::npos) << world->dump;
+  EXPECT_TRUE(beforeRed.ends_with(" point 1")) << world->dump;
   EXPECT_EQ(std::count(placed.begin(), placed.end(), "grayPointObj(Clone)"), 5) << world->dump;
   EXPECT_EQ(SanitizerReports(world->result.err), std::vector<std::string>{});
 }
