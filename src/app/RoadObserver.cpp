@@ -1,7 +1,8 @@
 #include "app/RoadObserver.h"
 
 #include <algorithm>
-#include <optional>
+#include <string>
+#include <utility>
 
 #include "app/PlayLog.h"
 #include "core/GameManager.h"
@@ -14,46 +15,24 @@
 namespace app {
 namespace {
 
-// The start-up status line and the update's counters belong to the start-up code of the core
-// layer; they are read through templates so that the runner also builds against a core layer that
-// does not carry them.
-template <class T>
-concept HasStatusLine = requires { T::loadShowTips; };
-template <class T>
-concept HasUpdateCounts = requires { T::percent; T::totalFile; };
-
-template <class Root>
-std::optional<std::string> StatusLine() {
-  if constexpr (HasStatusLine<Root>) {
-    return std::string(Root::loadShowTips);
-  } else {
-    return std::nullopt;
-  }
-}
-
-template <class Update>
-std::optional<std::string> UpdateCount() {
-  if constexpr (HasUpdateCounts<Update>) {
-    if (Update::totalFile <= 0) return std::nullopt;
-    return std::to_string(Update::percent) + "/" + std::to_string(Update::totalFile);
-  } else {
-    return std::nullopt;
-  }
-}
-
 // A progress view parked under the pop-up layer waits off screen at this x for its map point.
 constexpr float kParkedX = -10000;
 
 }  // namespace
 
 void RoadObserver::Observe() {
-  if (auto status = StatusLine<bingo::GameManager>(); status && *status != status_) {
-    status_ = *status;
+  if (bingo::GameManager::loadShowTips != status_) {
+    status_ = bingo::GameManager::loadShowTips;
     if (!status_.empty()) log_.Add("status", status_);
   }
-  if (auto update = UpdateCount<bingo::GameUpdate>(); update && *update != update_) {
-    update_ = *update;
-    log_.Add("update", update_);
+  // No count before the update has queued its files.
+  if (bingo::GameUpdate::totalFile > 0) {
+    std::string update =
+        std::to_string(bingo::GameUpdate::percent) + "/" + std::to_string(bingo::GameUpdate::totalFile);
+    if (update != update_) {
+      update_ = std::move(update);
+      log_.Add("update", update_);
+    }
   }
   ObserveWindows();
   ObserveToast();

@@ -7,6 +7,8 @@
 
 #include "app/PlayLog.h"
 #include "app/RoadObserver.h"
+#include "core/GameManager.h"
+#include "core/GameUpdate.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
@@ -20,9 +22,16 @@ class RoadObserverTest : public testsupport::HallUiWorld {
  protected:
   void SetUp() override {
     HallUiWorld::SetUp();
+    bingo::GameManager::loadShowTips.clear();
+    bingo::GameUpdate::ResetForTests();
     log_.AddListener([this](std::string_view kind, std::string_view detail) {
       lines_.push_back(std::string(kind) + " " + std::string(detail));
     });
+  }
+  void TearDown() override {
+    bingo::GameManager::loadShowTips.clear();
+    bingo::GameUpdate::ResetForTests();
+    HallUiWorld::TearDown();
   }
   std::vector<std::string> Take() {
     observer_.Observe();
@@ -61,6 +70,25 @@ TEST_F(RoadObserverTest, WindowsOfThePopUpLayerAreReportedWhenTheyShowAndClose) 
   dim->SetActive(false);
   EXPECT_EQ(Take(), Seen{"window closed ShopUI(Clone)"});
   (void)second;
+}
+
+TEST_F(RoadObserverTest, StatusLineAndUpdateCountAreReportedWhenTheyChange) {
+  EXPECT_EQ(Take(), Seen{}) << "an empty status line and no queued files say nothing";
+  bingo::GameManager::loadShowTips = "Checking Game Versions 2...";
+  EXPECT_EQ(Take(), Seen{"status Checking Game Versions 2..."});
+  EXPECT_EQ(Take(), Seen{});
+  bingo::GameManager::loadShowTips = "Updating Game Resources...";
+  bingo::GameUpdate::totalFile = 3;
+  EXPECT_EQ(Take(), (Seen{"status Updating Game Resources...", "update 0/3"}));
+  bingo::GameUpdate::percent = 1;
+  EXPECT_EQ(Take(), Seen{"update 1/3"});
+  bingo::GameUpdate::percent = 3;
+  EXPECT_EQ(Take(), Seen{"update 3/3"});
+  EXPECT_EQ(Take(), Seen{});
+  bingo::GameManager::loadShowTips.clear();
+  EXPECT_EQ(Take(), Seen{}) << "a cleared line is no status";
+  bingo::GameManager::loadShowTips = "Updating Game Resources...";
+  EXPECT_EQ(Take(), Seen{"status Updating Game Resources..."}) << "the same text again after a clear";
 }
 
 TEST_F(RoadObserverTest, EachToastIsReportedOnceWhenItShows) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 extern char** environ;
 
@@ -26,7 +27,9 @@ bool DevServerProcess::Start(std::vector<std::string> args, bool quietErrors) {
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   if (quietErrors) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::string exe = std::string(BINGO_BINARY_DIR) + "/tools/devserver/bingo-devserver";
+  // CTest names the built program; a run outside CTest finds it in the build folder.
+  const char* named = std::getenv("BINGO_DEVSERVER");
+  std::string exe = named ? named : std::string(BINGO_BINARY_DIR) + "/tools/devserver/bingo-devserver";
   std::vector<char*> argv{exe.data()};
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
