@@ -1,0 +1,32 @@
+// The progress views of the pack jobs: texts set only when they change (each change also goes to the
+// play log as a "download" line naming the pack), fills, and the parking place under the pop-up layer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/base/MathTypes.h"
+
+namespace engine {
+class Image;
+class SceneObject;
+class Text;
+}  // namespace engine
+
+namespace bingo {
+
+class PackView {
+ public:
+  static constexpr float kParkX = -10000;
+
+  static void SetText(engine::Text* text, std::string_view label, const std::string& value);
+  static void SetFill(engine::Image* image, float amount);
+  // "{0:N1}%" of the percent.
+  static std::string Percent(float percent);
+  // Under the pop-up layer's own object at (-10000, 0), off screen; stays where it is when there is no
+  // pop-up layer (logged).
+  static void Park(engine::SceneObject* view);
+  static void ShowUnder(engine::SceneObject* view, engine::SceneObject* parent, engine::Vector2 localPos);
+};
+
+}  // namespace bingo
