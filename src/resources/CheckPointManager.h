@@ -117,6 +117,8 @@ class CheckPointManager : public engine::Behaviour {
   void Command_RoomReq(const std::shared_ptr<Package>& pack);
   void StopAllCoroutine() {}
 
+  // The progress handler of the job's downloads: p percent of the current item, or an error.
+  void Progress(float p, bool error);
   // The view's text (set only when it changes, and posted to the play log) and fill.
   void SetText(const std::string& text);
   void SetFill(float amount);
@@ -139,7 +141,6 @@ class CheckPointManager : public engine::Behaviour {
 
  private:
   void Reset();
-  void Progress(float p, bool error);
   bool Commit();
   std::function<void()> Bound(void (CheckPointManager::*fn)());
 

@@ -1,6 +1,7 @@
 #include "scripting/ScriptTrust.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -178,16 +179,20 @@ void ScriptTrust::KeepInstalled() {
   const std::string name = engine::Sha256Hex(InstalledBytes()) + ".txt";
   const auto path = KeptFolder() / name;
   std::error_code ec;
-  if (engine::IsFile(path)) {
-    // Already kept: it counts as the newest again.
-    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
-  } else {
+  // Its time orders the kept lists; it becomes the newest even when the clock's grain is coarse.
+  auto newest = std::filesystem::file_time_type::clock::now();
+  for (const std::string& other : KeptNames()) {
+    auto when = std::filesystem::last_write_time(KeptFolder() / other, ec);
+    if (!ec && other != name && when >= newest) newest = when + std::chrono::microseconds(1);
+  }
+  if (!engine::IsFile(path)) {
     std::string error;
     if (!engine::WriteFileAtomic(path, InstalledBytes(), &error)) {
       engine::Log::Warning("cannot keep the digest list: " + error);
       return;
     }
   }
+  std::filesystem::last_write_time(path, newest, ec);
   KeptRead().erase(name);
   std::vector<std::string> names = KeptNames();
   for (size_t i = kKeptLists; i < names.size(); ++i) {

@@ -11,6 +11,7 @@
 //   dailytask CONN VALUE TASK  push 158 | challenge CONN VALUE  push 146 | error CONN TEXT  push 400
 // and for the resource server (ResourceControlLine.h):
 //   res fault PATTERN MODE [ARG] [times N] | res clear [PATTERN] | res requests [PATTERN]
+//   res requests clear
 // CONN is a connection number, or "last" (the newest). Every line gets one answer line.
 #pragma once
 
