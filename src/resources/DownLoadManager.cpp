@@ -512,7 +512,6 @@ void DownLoadManager::Register() {
   if (registry.Find("DownLoadManager")) return;
   registry.Register<DownLoadManager>("DownLoadManager", "Behaviour")
       .Field("isNeedToJumpToReady", &DownLoadManager::isNeedToJumpToReady)
-      .Field("progressModel", &DownLoadManager::progressModel)
       .Field("HasBeganDownloadPet", &DownLoadManager::HasBeganDownloadPet)
       .Operation("Restart", &DownLoadManager::Restart)
       .Operation("BackToDefalutPos", &DownLoadManager::BackToDefalutPos)
