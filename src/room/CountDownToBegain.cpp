@@ -81,24 +81,33 @@ void RefreshTicketAndItems(int32_t tickets, int32_t items) {
   engine::Log::Warning("CountDownToBegain: no hall connection, local 1011 not posted");
 }
 
+void CloseAndShowNext() {
+  if (MidCanvasControl* mid = MidCanvasControl::Instance.Get()) mid->CloseAndShowNext();
+}
+
 // A window entry of the arrival: a local action at the end of the queue, over a dimmed background
-// that is cleared before it shows.
-void QueueArrivalWindow(const std::string& localPath, std::function<void()> action) {
+// that is cleared before it shows. The queue outlives the room: an entry whose room has gone (a
+// visit that ended before its turn) hands the queue on instead of leaving it stuck behind itself.
+void QueueArrivalWindow(const std::string& localPath, CountDownToBegain* clock, void (CountDownToBegain::*show)()) {
   MidCanvasControl* mid = MidCanvasControl::Instance.Get();
   if (!mid) {
     engine::Log::Warning("CountDownToBegain: no pop-up queue, window \"" + localPath + "\" not queued");
     return;
   }
+  auto action = [self = engine::Ref<CountDownToBegain>(clock), show] {
+    if (self) {
+      (self.Get()->*show)();
+      return;
+    }
+    engine::Log::Info("CountDownToBegain: the room of a queued window has gone; showing the next");
+    CloseAndShowNext();
+  };
   mid->AddPush(ABName::None, localPath, "", 0, nullptr, std::move(action), false, true, 3, true);
 }
 
 engine::SceneObject* BlackBg() {
   MidCanvasControl* mid = MidCanvasControl::Instance.Get();
   return mid ? mid->GetBlackBg().Get() : nullptr;
-}
-
-void CloseAndShowNext() {
-  if (MidCanvasControl* mid = MidCanvasControl::Instance.Get()) mid->CloseAndShowNext();
 }
 
 void PlayHallAudio(int32_t channel, const std::string& name) {
@@ -165,9 +174,7 @@ void CountDownToBegain::Arrival() {
   if (engine::Prefs::GetInt(PrefsKeys::kHasShowEvaluate) != 1 && !Player::showLevelUpModel && Player::level >= 3 &&
       Player::hasGetSettlement && Player::CanShowEvaluate &&
       engine::Prefs::GetInt(PrefsKeys::kShowEvaluateAfterCount) == 0) {
-    QueueArrivalWindow("", [self = engine::Ref<CountDownToBegain>(this)] {
-      if (self) self->ShowEvaluateModel();
-    });
+    QueueArrivalWindow("", this, &CountDownToBegain::ShowEvaluateModel);
     RecordPush::SF_Custom("score_show");
   }
   // 2. The bar shows the balances from before the round, then rolls to the current ones.
@@ -179,14 +186,10 @@ void CountDownToBegain::Arrival() {
   engine::Log::Info(std::string("Player.showLevelUpModel:") + (Player::showLevelUpModel ? "True" : "False"));
   // 4. The level-up window, and the map point the new level unlocks.
   if (Player::showLevelUpModel) {
-    QueueArrivalWindow("ShowLevelUp", [self = engine::Ref<CountDownToBegain>(this)] {
-      if (self) self->ShowLevelUp();
-    });
+    QueueArrivalWindow("ShowLevelUp", this, &CountDownToBegain::ShowLevelUp);
     PushLocal(PackCommand::CC_GetLevelUpReward);
     if (csvBigMapModel::GetBigMapDataWithUnlockLevel(Player::level)) {
-      QueueArrivalWindow("", [self = engine::Ref<CountDownToBegain>(this)] {
-        if (self) self->ShowPointUnlockModel();
-      });
+      QueueArrivalWindow("", this, &CountDownToBegain::ShowPointUnlockModel);
     }
   }
   // 5.

@@ -112,7 +112,8 @@ class SessionTest : public ::testing::Test {
   std::unique_ptr<RawHallClient> client;
 };
 
-TEST_F(SessionTest, CompensationAddsTicketsAndRefusesBadAmounts) {
+// Refunds of recorded purchases are covered with the rooms (RoomSettlementTest.cpp).
+TEST_F(SessionTest, CompensationWithoutPurchasesRefundsNothingAndRefusesBadAmounts) {
   ASSERT_TRUE(client->Send(WithInt(PackCommand::CS_UserCompensate, 5)));
   EXPECT_EQ(ErrorText(client->Next()), "not logged in");
 
@@ -121,7 +122,7 @@ TEST_F(SessionTest, CompensationAddsTicketsAndRefusesBadAmounts) {
     int32_t amount;
     int32_t ticket;  // the reply's ticket count, or -1 for the refusal
   };
-  const std::vector<Case> cases = {{250, 1250}, {0, 1250}, {-1, -1}, {1'000'001, -1}, {1'000'000, 1'001'250}};
+  const std::vector<Case> cases = {{250, 1000}, {0, 1000}, {-1, -1}, {1'000'001, -1}, {1'000'000, 1000}};
   for (const Case& c : cases) {
     ASSERT_TRUE(client->Send(WithInt(PackCommand::CS_UserCompensate, c.amount)));
     auto reply = client->Next();
@@ -134,13 +135,7 @@ TEST_F(SessionTest, CompensationAddsTicketsAndRefusesBadAmounts) {
     EXPECT_EQ(reply->ReadInt(), c.ticket) << c.amount;
     EXPECT_EQ(reply->m_iPosition, reply->m_Buffer.GetDataCount());
   }
-  EXPECT_EQ(server->Accounts().Find(pid)->ticket, 1'001'250) << "the tickets are saved";
-
-  // A total past the 32-bit range is refused rather than wrapped round.
-  ASSERT_EQ(Control("account " + std::to_string(pid) + " ticket 2147000000"), "ok");
-  ASSERT_TRUE(client->Send(WithInt(PackCommand::CS_UserCompensate, 1'000'000)));
-  EXPECT_EQ(ErrorText(client->Next()), "invalid amount");
-  EXPECT_EQ(server->Accounts().Find(pid)->ticket, 2147000000);
+  EXPECT_EQ(server->Accounts().Find(pid)->ticket, 1000) << "the device's figure alone pays nothing";
 }
 
 TEST_F(SessionTest, SocialLoginNeedsTheDevelopmentCredential) {
@@ -406,29 +401,19 @@ TEST_F(SessionTest, ChallengeProgressFollowsTheAccount) {
 // Requests whose replies come with other work: checked, logged, unanswered (128 has its reply 129). A short body is logged as
 // bad; a longer one is served with a note.
 TEST_F(SessionTest, AcceptedRequestsAreLoggedAndUnanswered) {
-  Package submit(PackCommand::CS_SubmitDataForJieSuan);
-  submit.Write(int32_t{3});
-  for (int16_t v : {1, 2, 3, 4, 1}) submit.Write(v);
-  submit.Write(int32_t{2001});
-  submit.Write(int32_t{5});
-  Package choose(PackCommand::CS_UserChooseCard);
-  for (int32_t v : {3, 4, 2}) choose.Write(v);
-  Package longer = WithInt(PackCommand::CS_GetPlayInfomation, 8);
+  Package longer = WithInt(PackCommand::CS_GetHalloweenProgress, 8);
   longer.Write(int16_t{1});
   struct Case {
     Package pack;
     std::string line;
   };
   const std::vector<Case> cases = {
-      {submit, "CS_SubmitDataForJieSuan accepted (game 3 1 2 3 4 1 2001 5)"},
-      {WithInt(PackCommand::CS_GetPlayInfomation, 7), "CS_GetPlayInfomation accepted (play 7)"},
-      {choose, "CS_UserChooseCard accepted (game 3, cards 4, bet 2)"},
       {Package(PackCommand::CS_RankInfo_Ret), "CS_RankInfo_Ret accepted"},
       {WithInt(PackCommand::CS_GetHalloweenProgress, 9), "CS_GetHalloweenProgress accepted (event 9)"},
       {WithString(PackCommand::CS_GetVideoReward, "Reward_room"), "CS_GetVideoReward accepted (placement Reward_room)"},
       {Package(PackCommand::CS_GetPlayInfomation), "bad CS_GetPlayInfomation: body too short"},
       {WithInt(PackCommand::CS_UserChooseCard, 1), "bad CS_UserChooseCard: body too short"},
-      {longer, "2 bytes after the body of CS_GetPlayInfomation, ignored"},
+      {longer, "2 bytes after the body of CS_GetHalloweenProgress, ignored"},
   };
   for (const Case& c : cases) ASSERT_TRUE(client->Send(c.pack));
   ASSERT_TRUE(client->Send(Package(PackCommand::SC_Heart)));
@@ -436,7 +421,7 @@ TEST_F(SessionTest, AcceptedRequestsAreLoggedAndUnanswered) {
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->msgid, PackCommand::SC_Heart) << "nothing answered before the heartbeat";
   for (const Case& c : cases) EXPECT_EQ(LinesWith(c.line), 1) << c.line;
-  EXPECT_EQ(LinesWith("CS_GetPlayInfomation accepted (play 8)"), 1) << "the longer body is still served";
+  EXPECT_EQ(LinesWith("CS_GetHalloweenProgress accepted (event 8)"), 1) << "the longer body is still served";
 }
 
 TEST_F(SessionTest, ShortSessionRequestsChangeNothing) {

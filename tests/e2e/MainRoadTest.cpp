@@ -130,6 +130,8 @@ class RoadWorld {
     devserver::HallOptions hallOptions;
     hallOptions.packetKey = static_cast<uint8_t>(engine::Settings::Current().packetKey & 0xFF);
     hallOptions.timeScale = kTimeScale;
+    // The rooms charge what the pay-out panel shows: the same tables the content build packs.
+    hallOptions.tables = std::string(BINGO_SOURCE_DIR) + "/content/tables";
     hall = std::make_unique<devserver::HallServer>(hallOptions);
     std::string why;
     started_ = hall->Start(&why);

@@ -10,7 +10,9 @@
 
 #include "core/GameManager.h"
 #include "engine/base/Clock.h"
+#include "engine/media/Audio.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/UiImage.h"
 #include "network/Player.h"
 #include "room/CountDownToBegain.h"
 #include "room/RoomPackets.h"
@@ -198,6 +200,35 @@ TEST_F(RoundReaders, BallsDueAndTheSecondsOfTwoTimes) {
   EXPECT_EQ(CountDownToBegain::GetSecondsFromCompareTime(DateTime{t0.Ticks + 7 * s}, t0), -7);
   EXPECT_EQ(CountDownToBegain::GetSecondsFromCompareTime(t0, DateTime{t0.Ticks + 83 * s}), -23);
   EXPECT_EQ(CountDownToBegain::GetSecondsFromCompareTime(t0, t0), 0);
+}
+
+TEST_F(RoundReaders, ReadyAndGoAnimations) {
+  engine::SceneObject* go = clock->readyGoObj.Get();
+  auto* image = go->Get<engine::Image>();
+  engine::Audio::ClearPlayLog();
+  clock->ShowReadyAnimation();
+  EXPECT_TRUE(go->ActiveSelf());
+  EXPECT_EQ(image->GetSprite(), clock->readySp);
+  EXPECT_EQ(go->GetTransform().SizeDelta().x, clock->readySp->NativeSize().x);
+  engine::Runtime::RunFor(1.0);
+  // Out-quad at half time: three quarters of the way.
+  EXPECT_NEAR(go->GetTransform().LocalScale().x, 2.5f, 1e-4);
+  EXPECT_NEAR(image->Alpha(), 0.25f, 1e-4);
+  // The "Go" takes over at once and runs its own second.
+  clock->ShowGoAnimation();
+  EXPECT_EQ(image->GetSprite(), clock->goSp);
+  EXPECT_EQ(go->GetTransform().LocalScale().x, 1.0f);
+  EXPECT_EQ(image->Alpha(), 1.0f);
+  engine::Runtime::RunFor(0.5);
+  EXPECT_NEAR(go->GetTransform().LocalScale().x, 2.5f, 1e-4);
+  engine::Runtime::RunFor(1.0);
+  EXPECT_EQ(go->GetTransform().LocalScale().x, 3.0f);
+  EXPECT_EQ(image->Alpha(), 0.0f);
+  EXPECT_TRUE(go->ActiveSelf());
+  std::vector<std::string> voices;
+  for (const auto& play : engine::Audio::PlayLog()) voices.push_back(play.clip);
+  EXPECT_EQ(voices, (std::vector<std::string>{"Audio/Game/Ready_vioce", "Audio/Game/Go_vioce"}));
+  EXPECT_EQ(engine::Audio::PlayLog()[0].path, Channel(2)->Object().Path());
 }
 
 TEST_F(RoundReaders, MessagesCutShortChangeNothing) {

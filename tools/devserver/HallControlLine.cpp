@@ -48,6 +48,7 @@ std::string Done(bool ok) { return ok ? "ok" : "error: no such connection"; }
 std::optional<std::string> ExecuteHallControlLine(HallServer& server, const std::vector<std::string>& w,
                                                   std::string_view line) {
   if (w.empty()) return std::nullopt;
+  if (auto answer = ExecuteRoomControlLine(server, w)) return answer;
   const std::string& verb = w[0];
   if (verb == "testedit") {
     if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return "error: testedit on|off";

@@ -2,6 +2,7 @@
 //   testedit on|off | reward PLACEMENT TICKETS ITEMS | lobby HOST PORT | lobby self
 //   account PID KEY VALUE | heartbeat-delay MS | drop CMD N
 //   dailytask CONN VALUE TASK | challenge CONN VALUE | error CONN TEXT
+//   room list | room wait G SECONDS | room draw G | room end G | room claim G (Rooms.h)
 #pragma once
 
 #include <optional>

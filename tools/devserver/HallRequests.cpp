@@ -190,15 +190,20 @@ void ReplyCompensate(HallRequest& r, bingo::Package& pack) {
   body.End(r);
   auto account = Current(r);
   if (!account) return;
-  int64_t total = int64_t{account->ticket} + amount;
-  if (amount < 0 || amount > kMaxCompensation || total > std::numeric_limits<int32_t>::max()) {
+  if (amount < 0 || amount > kMaxCompensation) {
     r.Log(Conn(r) + "compensation of " + std::to_string(amount) + " refused");
     r.Error("invalid amount");
     return;
   }
-  account->ticket = static_cast<int32_t>(total);
+  // The client's figure comes from a preference the user can edit: only the cost of purchases the
+  // rooms recorded as unsettled is paid back, and it leaves the record once the tickets are stored.
+  int32_t refund = r.server.GameRooms().Refundable(account->pid, amount);
+  refund = static_cast<int32_t>(std::min<int64_t>(refund, std::numeric_limits<int32_t>::max() - int64_t{account->ticket}));
+  account->ticket += refund;
   if (!Store(r, *account)) return;
-  r.Log(Conn(r) + "compensation of " + std::to_string(amount) + ": ticket " + std::to_string(account->ticket));
+  r.server.GameRooms().Refunded(account->pid, refund);
+  r.Log(Conn(r) + "compensation of " + std::to_string(amount) + ": " + std::to_string(refund) + " refunded, ticket " +
+        std::to_string(account->ticket));
   bingo::Package reply(PackCommand::SC_UserCompensate_Ret);
   reply.Write(account->ticket);
   r.reply(reply);
@@ -305,13 +310,15 @@ void AcceptSubmitData(HallRequest& r, bingo::Package& pack) {
   }
   body.End(r);
   Accepted(r, pack, fields);
+  r.server.GameRooms().LatestSettlement(r);
 }
 
-void AcceptPlayInformation(HallRequest& r, bingo::Package& pack) {
+// Joins the game's room; 111 with the account's pieces of the game's picture.
+void ReplyPlayInformation(HallRequest& r, bingo::Package& pack) {
   Body body(pack);
-  std::string fields = "play " + std::to_string(body.Int());
+  int32_t game = body.Int();
   body.End(r);
-  Accepted(r, pack, fields);
+  r.server.GameRooms().PlayInformation(r, game);
 }
 
 void ReplyGetUserInfo(HallRequest& r, bingo::Package& pack) {
@@ -323,13 +330,14 @@ void ReplyGetUserInfo(HallRequest& r, bingo::Package& pack) {
   r.reply(reply);
 }
 
-void AcceptChooseCard(HallRequest& r, bingo::Package& pack) {
+// Joins the game's room and buys cards there: 131 then 509, or 400.
+void ReplyChooseCard(HallRequest& r, bingo::Package& pack) {
   Body body(pack);
-  std::string fields = "game " + std::to_string(body.Int());
-  fields += ", cards " + std::to_string(body.Int());
-  fields += ", bet " + std::to_string(body.Int());
+  int32_t game = body.Int();
+  int32_t cards = body.Int();
+  int32_t bet = body.Int();
   body.End(r);
-  Accepted(r, pack, fields);
+  r.server.GameRooms().ChooseCard(r, game, cards, bet);
 }
 
 void AcceptRankList(HallRequest& r, bingo::Package& pack) {
@@ -342,6 +350,12 @@ void AcceptHalloweenProgress(HallRequest& r, bingo::Package& pack) {
   std::string fields = "event " + std::to_string(body.Int());
   body.End(r);
   Accepted(r, pack, fields);
+}
+
+// The test panel's request 7: an empty body, no reply.
+void AcceptTestOpen(HallRequest& r, bingo::Package& pack) {
+  Body(pack).End(r);
+  Accepted(r, pack, "");
 }
 
 void AcceptVideoReward(HallRequest& r, bingo::Package& pack) {
@@ -380,13 +394,14 @@ bool HandleHallRequest(HallRequest& r, bingo::Package& pack) {
     case PackCommand::CS_VideoRewardWillGetInfo: ReplyRewardInfo(r, pack); return true;
     case PackCommand::CS_ShowAdAndReduceTimes: ReplyShowAd(r, pack); return true;
     case PackCommand::CS_SubmitDataForJieSuan: AcceptSubmitData(r, pack); return true;
-    case PackCommand::CS_GetPlayInfomation: AcceptPlayInformation(r, pack); return true;
+    case PackCommand::CS_GetPlayInfomation: ReplyPlayInformation(r, pack); return true;
     case PackCommand::CS_GetUserInfo: ReplyGetUserInfo(r, pack); return true;
-    case PackCommand::CS_UserChooseCard: AcceptChooseCard(r, pack); return true;
+    case PackCommand::CS_UserChooseCard: ReplyChooseCard(r, pack); return true;
     case PackCommand::CS_RankInfo_Ret: AcceptRankList(r, pack); return true;
     case PackCommand::CS_GetHalloweenProgress: AcceptHalloweenProgress(r, pack); return true;
     case PackCommand::CS_GetVideoReward: AcceptVideoReward(r, pack); return true;
-    default: return false;
+    case PackCommand::CS_TestOpenWSJ: AcceptTestOpen(r, pack); return true;
+    default: return r.server.GameRooms().Handle(r, pack);
   }
 }
 

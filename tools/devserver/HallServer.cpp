@@ -73,6 +73,10 @@ struct HallServer::Impl {
     return it == sessions.end() ? nullptr : it->second;
   }
 
+  // A connection other than `except` on which the pid is logged in, or 0.
+  int LoggedIn(int64_t pid, int except);
+  void SendTo(int connection, const bingo::Package& pack);
+
   void Accept();
   bool Listen(uint16_t port, std::string* error);
 };
@@ -282,8 +286,22 @@ struct Session : std::enable_shared_from_this<Session> {
     }
     impl.changed.notify_all();
     impl.Log("connection " + std::to_string(id) + " closed");
+    impl.server.GameRooms().ConnectionClosed(id, pid);
   }
 };
+
+int HallServer::Impl::LoggedIn(int64_t pid, int except) {
+  std::lock_guard<std::mutex> lock(mutex);
+  for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
+    if (it->first != except && it->second->pid == pid && !it->second->closed) return it->first;
+  }
+  return 0;
+}
+
+void HallServer::Impl::SendTo(int connection, const bingo::Package& pack) {
+  if (connection <= 0) return;
+  if (auto s = Find(connection)) s->Reply(pack);
+}
 
 bool HallServer::Impl::Listen(uint16_t port, std::string* error) {
   std::error_code ec;
@@ -323,6 +341,20 @@ void HallServer::Impl::Accept() {
 HallServer::HallServer(HallOptions options)
     : options_(std::move(options)), accounts_(options_.accountsPath), impl_(std::make_unique<Impl>(*this)) {
   controls_.SetAllowTestEdit(options_.allowTestEdit);
+  RoomsSetup rooms;
+  rooms.timeScale = options_.timeScale;
+  rooms.seed = options_.seed ? *options_.seed : std::random_device{}();
+  if (options_.tables.empty()) {
+    Log("rooms: no tables (--tables); every card purchase is refused");
+  } else {
+    std::string error;
+    rooms.tables = RoomTables::Load(options_.tables, &error, [this](const std::string& line) { Log(line); });
+    if (rooms.tables) Log("rooms: tables from " + options_.tables + " (" + std::to_string(rooms.tables->MapCount()) + " levels)");
+    else Log("rooms: no tables (" + error + "); every card purchase is refused");
+  }
+  rooms.send = [this](int connection, const bingo::Package& pack) { impl_->SendTo(connection, pack); };
+  rooms.loggedIn = [this](int64_t pid, int except) { return impl_->LoggedIn(pid, except); };
+  rooms_ = std::make_unique<Rooms>(impl_->io, *this, std::move(rooms));
 }
 
 HallServer::~HallServer() { Stop(); }

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -18,6 +19,7 @@
 
 #include "devserver/AccountStore.h"
 #include "devserver/HallControls.h"
+#include "devserver/Rooms.h"
 #include "network/Package.h"
 
 namespace devserver {
@@ -28,6 +30,9 @@ struct HallOptions {
   std::string accountsPath;    // empty: accounts in memory
   bool allowTestEdit = false;  // request 5 is answered only when test edits are allowed
   double timeScale = 1.0;      // the reply delay and the heartbeat replies' delay are divided by it
+                               // and the rooms' clock runs that many times faster
+  std::string tables;          // the folder of the rooms' tables; empty: no purchases
+  std::optional<uint32_t> seed;  // the rooms' ball orders; none: a random seed
   std::function<void(const std::string&)> log;  // server log lines; none when empty
 };
 
@@ -103,6 +108,10 @@ class HallServer {
   bool WaitForReceived(int32_t command, size_t count, std::chrono::milliseconds timeout);
   void ClearReceived();
 
+  // The rooms (Rooms.h): their requests on the server thread, their snapshot and controls from any.
+  Rooms& GameRooms() { return *rooms_; }
+  std::optional<RoomSnapshot> Room(int32_t gameId) { return rooms_->Snapshot(gameId); }
+
   struct Impl;
 
  private:
@@ -111,6 +120,7 @@ class HallServer {
   HallControls controls_;
   uint16_t port_ = 0;
   std::unique_ptr<Impl> impl_;
+  std::unique_ptr<Rooms> rooms_;  // after impl_: its timers go before the io context
   std::thread thread_;
 };
 

@@ -1,5 +1,5 @@
 // bingo-devserver [--settings FILE] [--hall-port N] [--accounts FILE] [--control-port N] [--allow-test-edit]
-//                 [--web-root DIR [--res-port N]] [--time-scale K]
+//                 [--web-root DIR [--res-port N]] [--time-scale K] [--tables DIR] [--seed N]
 // Prints "hall 127.0.0.1:PORT" first, then "res 127.0.0.1:PORT" with a web root, then
 // "control 127.0.0.1:PORT" when asked for; takes control lines on standard input and the control port,
 // and runs until SIGINT or SIGTERM. README.md beside this file describes it all.
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -24,7 +25,8 @@ using asio::ip::tcp;
 void Usage() {
   std::fprintf(stderr,
                "usage: bingo-devserver [--settings FILE] [--hall-port N] [--accounts FILE] [--control-port N]"
-               " [--allow-test-edit] [--web-root DIR [--res-port N]] [--time-scale K (0 < K <= 100)]\n");
+               " [--allow-test-edit] [--web-root DIR [--res-port N]] [--time-scale K (0 < K <= 100)]"
+               " [--tables DIR] [--seed N]\n");
 }
 
 bool Port(const char* text, int* out) {
@@ -82,7 +84,8 @@ void ReadStdin(asio::posix::stream_descriptor& in, asio::streambuf& buffer, devs
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string settingsPath, accountsPath, webRoot;
+  std::string settingsPath, accountsPath, webRoot, tables;
+  std::optional<uint32_t> seed;
   int hallPort = -1, controlPort = -1, resPort = -1;
   double timeScale = 1.0;
   bool allowTestEdit = false;
@@ -111,6 +114,16 @@ int main(int argc, char** argv) {
         return 2;
       }
       timeScale = *k;
+    } else if (arg == "--tables" && hasValue) {
+      tables = argv[++i];
+      if (tables.empty()) return Usage(), 2;
+    } else if (arg == "--seed" && hasValue) {
+      auto n = engine::ParseInt32(argv[++i]);
+      if (!n || *n < 0) {
+        std::fprintf(stderr, "bingo-devserver: --seed takes a whole number from 0 to 2147483647\n");
+        return 2;
+      }
+      seed = static_cast<uint32_t>(*n);
     } else {
       Usage();
       return 2;
@@ -138,6 +151,8 @@ int main(int argc, char** argv) {
   options.accountsPath = accountsPath;
   options.allowTestEdit = allowTestEdit;
   options.timeScale = timeScale;
+  options.tables = tables;
+  options.seed = seed;
   options.log = [](const std::string& line) { std::fprintf(stderr, "[hall] %s\n", line.c_str()); };
   // The handlers are in place before the port line goes out: a caller that stops us as soon as it has
   // read the line must get the clean exit, not the default action of the signal.
