@@ -207,8 +207,11 @@ engine::Routine AddRankAwardDirect(std::shared_ptr<Package> pack) {
   }
   if (!blackBg) co_return;
   if (!prefab) {
-    // An empty dimmed background would block the screen with nothing to close.
-    if (blackBg->ChildCount() == 0) blackBg->SetActive(false);
+    // An empty dimmed background would block the screen with nothing to close; windows already
+    // closed in this frame do not count.
+    bool window = false;
+    for (int i = 0; i < blackBg->ChildCount(); ++i) window |= !blackBg->Child(i)->IsMarkedForDestroy();
+    if (!window) blackBg->SetActive(false);
     co_return;
   }
   engine::SceneObject* window = engine::Clone(prefab, blackBg.Get(), engine::Placement::KeepLocal);

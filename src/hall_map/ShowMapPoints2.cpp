@@ -418,7 +418,6 @@ void ShowMapPoints2::Register() {
       .Field("TotalWid", &C::TotalWid)
       .Field("activePointTotileWid", &C::activePointTotileWid)
       .Field("currentAddActiveIndex", &C::currentAddActiveIndex)
-      .Field("CompensateModel", &C::CompensateModel)
       .Operation("AddPointFromTable", &C::AddPointFromTable)
       .Operation("AddGamePoint", &C::AddGamePoint)
       .Operation("AddActiveGamePoint", &C::AddActiveGamePoint)

@@ -471,7 +471,6 @@ void ShowMapPoints3::Register() {
       .Field("activePointTotileWid", &C::activePointTotileWid)
       .Field("currentAddActiveIndex", &C::currentAddActiveIndex)
       .Field("currentAddActiveIndexForLeft", &C::currentAddActiveIndexForLeft)
-      .Field("CompensateModel", &C::CompensateModel)
       .Field("PointLineY", &C::PointLineY)
       .Field("targetBgScrollContentPostionX", &C::targetBgScrollContentPostionX)
       .Field("isLeftClick", &C::isLeftClick)

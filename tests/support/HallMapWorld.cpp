@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -159,6 +161,27 @@ void HallMapWorld::CacheBundles(bool levelIcons, bool mapBundle) {
     ASSERT_TRUE(ab);
     bingo::ABManager::SaveAB(bingo::ABName::Hall_Map, ab);
   }
+}
+
+void HallMapWorld::InstallContentBundle(const std::string& relative) {
+  const std::filesystem::path folder = kContent / "bundles" / relative;
+  auto read = [](const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::string why;
+  auto index = engine::AssetIndex::Parse(read(folder / engine::kBundleIndexFile), &why);
+  ASSERT_TRUE(index) << relative << ": " << why;
+  engine::BundleWriter writer(index->bundle);
+  for (const auto& dependency : index->dependencies) writer.AddDependency(dependency);
+  std::set<std::string> files;
+  for (const auto& asset : index->assets) {
+    writer.AddAsset(asset.name, asset.kind, asset.file, asset.fields);
+    if (!asset.file.empty() && files.insert(asset.file).second) writer.AddFile(asset.file, read(folder / asset.file));
+  }
+  const std::filesystem::path out = persistent / relative;
+  std::filesystem::create_directories(out.parent_path());
+  ASSERT_TRUE(writer.Write(out, &why)) << relative << ": " << why;
 }
 
 void HallMapWorld::MakeLayers() {

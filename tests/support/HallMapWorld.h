@@ -55,6 +55,9 @@ class HallMapWorld : public HallUiWorld {
   void WriteMapBundle(int pages);
   // Opens the written bundles into the bundle cache as start-up does.
   void CacheBundles(bool levelIcons, bool map);
+  // A bundle of the content's sources (content/bundles/<relative>) written to the persistent folder
+  // under the same path, as the content build and the download would leave it.
+  void InstallContentBundle(const std::string& relative);
 
   // The persistent canvases from the content: the pop-up layer, the guide layer and the banners.
   void MakeLayers();
