@@ -393,7 +393,8 @@ void CheckPointManager::OnCreate() {
   loaclPos = {0, 0};
   if (!Instance) {
     Instance = this;
-    engine::MarkSurvivor(&Object());
+    // A view made at the root survives scene loads; one made under another object lives with it.
+    if (!Object().Parent()) engine::MarkSurvivor(&Object());
   } else if (Instance.Get() != this) {
     engine::Destroy(&Object());
   }

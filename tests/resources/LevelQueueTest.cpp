@@ -8,6 +8,7 @@
 
 #include "PackWorld.h"
 #include "engine/base/PlayEvents.h"
+#include "engine/platform/Digest.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Template.h"
@@ -18,6 +19,7 @@
 #include "network/Player.h"
 #include "resources/CheckPointManager.h"
 #include "resources/DownLoadManager.h"
+#include "resources/ResourceLinks.h"
 
 namespace {
 
@@ -369,6 +371,67 @@ TEST_F(LevelQueueTest, TheManagerIsOnePerRunAndMarksARestartOutsideTheHall) {
   engine::Runtime::RunFrames(1);
   EXPECT_TRUE(DownLoadManager::isRestartDownload);
   DownLoadManager::GameHasBeginDownLoad = false;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelQueueTest, EntryFaultsShowOnTheViewAndLeaveTheInstalledPackAsItWas) {
+  packs.tree->Level(2, "1.0.1", {"game2shared.respak"}, 20000);
+  Publish();
+  auto* point = Point(2);
+
+  // A server error on the first request of the bundle: the text, the park 2 s later, and the
+  // downloader's retry completes the job.
+  packs.Fault("Game/Game2/Game2Res/game2res.respak", devserver::FaultMode::Error, 1);
+  Calls retried;
+  Request(2, point, retried);
+  ASSERT_TRUE(Pump([&] { return std::find(downloads.begin(), downloads.end(), "level 2: Downloading Failed") != downloads.end(); }, 30));
+  ASSERT_TRUE(Pump([&] { return retried.end == 1; }, 30));
+  EXPECT_EQ(retried.fail, 0);
+  const auto installed = Tree("Game/Game2");
+  EXPECT_EQ(installed.at("Game2Res/game2res.respak"), engine::Sha256Hex(packs.tree->Read("Game/Game2/Game2Res/game2res.respak")));
+  RunFor(0.5);
+
+  // A newer version whose dependency arrives with wrong bytes of the right length, and then one whose
+  // bundle is cut short on every request: refused, retried, given up; the pack stays as it was.
+  struct Case {
+    const char* what;
+    const char* file;
+    devserver::FaultMode mode;
+    int64_t arg;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"wrong bytes on a dependency", "Game/Game2/Game2Res/game2shared.respak", devserver::FaultMode::Corrupt, 0,
+       "pack file refused (digest mismatch): Game/Game2/Game2Res/game2shared.respak"},
+      {"the bundle cut short", "Game/Game2/Game2Res/game2res.respak", devserver::FaultMode::Cut, 1000, "下载失败:"},
+  };
+  int n = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++n;
+    packs.tree->Level(2, "1.0." + std::to_string(n), {"game2shared.respak"}, 20000 + static_cast<size_t>(n));
+    Publish();
+    packs.server->ClearFaults();
+    packs.Fault(c.file, c.mode, 0, c.arg);
+    bingo::ResourceLinks::loadShowTips.clear();
+    log.Clear();
+    Calls calls;
+    Request(2, point, calls);
+    ASSERT_TRUE(Pump([&] { return bingo::ResourceLinks::loadShowTips == "Updating Game Failed!"; }, 60));
+    EXPECT_GE(LogCount(c.logged), 1);
+    EXPECT_EQ(calls.end, 0);
+    EXPECT_EQ(Tree("Game/Game2").at("Game2Res/game2res.respak"), installed.at("Game2Res/game2res.respak"));
+    EXPECT_EQ(Tree("Game/Game2").at("HotfixMain.lua.txt"), installed.at("HotfixMain.lua.txt"));
+    // Only the time-out ends the job now; the queue moves on.
+    ASSERT_FALSE(DownLoadManager::downloadArr2.empty());
+    DownLoadManager::downloadArr2[0]->beganDownloadTimer = 0.05f;
+    ASSERT_TRUE(Pump([&] { return calls.fail == 1; }));
+    EXPECT_TRUE(DownLoadManager::downloadArr2.empty());
+    RunFor(0.5);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "PackWorld.h"
+#include "devserver/ResourceControlLine.h"
 #include "engine/platform/Digest.h"
 #include "resources/PackPlaces.h"
 #include "resources/PackVersionCheck.h"
@@ -129,6 +130,17 @@ TEST_F(PackVersionCheckTest, ARefusedOrMissingServerCopyIsAFetchErrorAndWritesNo
       EXPECT_EQ(LogCount(c.logged), 1);
     }
   }
+}
+
+TEST_F(PackVersionCheckTest, TheResourceServerForgetsItsRequestsOnAControlLine) {
+  packs.tree->File(kLocal, testsupport::PackTree::VersionText("1.0.1"));
+  Publish();
+  Check();
+  EXPECT_EQ(devserver::ExecuteResourceControlLine(packs.server.get(), {"res", "requests"}), "requests 1");
+  EXPECT_EQ(devserver::ExecuteResourceControlLine(packs.server.get(), {"res", "requests", "clear"}), "ok");
+  EXPECT_EQ(devserver::ExecuteResourceControlLine(packs.server.get(), {"res", "requests"}), "requests 0");
+  Check();
+  EXPECT_EQ(packs.Paths(), (std::vector<std::string>{kLocal}));
 }
 
 TEST_F(PackVersionCheckTest, BadVersionFilesEndWithoutAResult) {

@@ -10,15 +10,15 @@
 #include <map>
 #include <string>
 
+#include <fstream>
+
+#include "hall_ui/MidCanvasControl.h"
+#include "hall_ui/TopUI.h"
+#include "network/NetLobby.h"
+#include "resources/DownLoadManager.h"
+#include "scripting/ScriptEnv.h"
 #include "support/HallUiWorld.h"
 #include "support/PackServer.h"
-
-namespace bingo {
-class DownLoadManager;
-class MidCanvasControl;
-class NetLobby;
-class TopUI;
-}  // namespace bingo
 
 namespace resourcestest {
 
