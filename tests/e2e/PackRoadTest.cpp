@@ -1,6 +1,6 @@
 // Packs on the main road, end to end: the development hall and resource servers in-process on ports
 // the system chose (time factor 10), the real content packed for them, and the built client. A player
-// of level 5 taps level 2's point: its progress view shows under the point with rising texts, the
+// of level 5 taps level 4's point: its progress view shows under the point with rising texts, the
 // pack comes down and is committed, 1013 arrives, the player stays in the hall, and the next tap enters
 // the ready room. In the hall the pre-download fetches the default account's two timed activities.
 #include <gtest/gtest.h>
@@ -166,8 +166,10 @@ class PackRoad : public ::testing::Test {
     for (const std::string& line : Lines(dump)) {
       const auto at = line.find_first_not_of(' ');
       if (at == std::string::npos || line.compare(at, 21, "GamePointModel(Clone)") != 0) continue;
-      const std::string rest = line.substr(at + 21);
-      if (rest == mark || rest.rfind(mark + " ", 0) == 0) index = seen;
+      const auto found = line.find(mark, at);
+      if (found != std::string::npos && (found + mark.size() == line.size() || line[found + mark.size()] == ' ') &&
+          line.find(" offscreen") == std::string::npos && line.find(" locked") == std::string::npos)
+        index = seen;
       ++seen;
     }
     return index;
@@ -182,35 +184,36 @@ TEST_F(PackRoad, ALevelDownloadsUnderItsPointAndTheNextTapEntersTheReadyRoom) {
   const fs::path folder = world_->dir.Path() / "level";
   const Run first = Client(folder, MainRoad() + "wait 3\n");
   ASSERT_EQ(first.result.status, 0) << first.Show();
-  // The guest plays at level 5, so that level 2 is open.
+  // The guest plays at level 5, so that level 4 is open (and on screen).
   std::string why;
   ASSERT_TRUE(world_->hall->SetAccountValue(10001, "level", "5", &why)) << why;
-  const Run look = Client(folder, "scene 1Main within 120\nwait 3\n");
+  const Run look = Client(folder, MainRoad() + "wait 3\n");
   ASSERT_EQ(look.result.status, 0) << look.Show();
-  const int k = PointIndex(look.dump, 2);
+  const int k = PointIndex(look.dump, 4);
   ASSERT_GE(k, 0) << look.dump;
-  const std::string point = "HallCanvas/MapPlace/BgScrollView/Content/GamePointModel(Clone)[" + std::to_string(k) + "]";
+  const std::string point =
+      "HallCanvas/MapPlace/BgScrollView/Content/GamePointModel(Clone)[" + std::to_string(k) + "]/clickBtn";
 
   world_->res->ClearRequests();
-  const Run run = Client(folder, "scene 1Main within 120\nwait 3\ntap \"" + point +
-                                     "\"\nevent download \"level 2: \" within 60\nexpect-dump \"level job 2\"\n"
+  const Run run = Client(folder, MainRoad() + "wait 3\ntap \"" + point +
+                                     "\"\nevent download \"level 4: \" within 60\nexpect-dump \"level job 4\"\n"
                                      "event local \"1013\" within 120\nwait 1\ntap \"" +
                                      point + "\"\nscene Ready within 60\n");
   ASSERT_EQ(run.result.status, 0) << run.Show();
   // The texts the view showed, and the scenes: the hall stays until the second tap.
-  const auto texts = Details(run.log, "download", "level 2: ");
+  const auto texts = Details(run.log, "download", "level 4: ");
   ASSERT_FALSE(texts.empty()) << run.Show();
   std::vector<float> percents;
   for (const auto& t : texts)
-    if (t.back() == '%' && t != "level 2: 0%") percents.push_back(std::stof(t.substr(9)));
+    if (t.back() == '%' && t != "level 4: 0%") percents.push_back(std::stof(t.substr(9)));
   ASSERT_FALSE(percents.empty()) << run.Show();
   EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end())) << run.Show();
   EXPECT_EQ(Details(run.log, "scene"), (std::vector<std::string>{"Splash", "0Loading", "1Main", "Ready"})) << run.Show();
   EXPECT_EQ(Details(run.log, "local", "1013").size(), 1u) << run.Show();
   // The files match the server tree.
   const fs::path persistent = folder / "persistent";
-  for (const char* file : {"Game/Game2/HotfixMain.lua.txt", "Game/Game2/Game2Res/game2res.respak",
-                           "Game/Game2/Game2Res/game2shared.respak", "Game/Game2/Game2Res/Game2Res"})
+  for (const char* file : {"Game/Game4/HotfixMain.lua.txt", "Game/Game4/Game4Res/game4res.respak",
+                           "Game/Game4/Game4Res/Game4Res"})
     EXPECT_EQ(ReadText(persistent / file), ReadText(world_->Base() / file)) << file;
   EXPECT_TRUE(!fs::exists(persistent / ".packs-staging") || fs::is_empty(persistent / ".packs-staging"));
 }
