@@ -330,6 +330,25 @@ TEST_F(Arrival, TheDirectRankRoadHidesTheBackgroundWhenTheWindowCannotCome) {
   EXPECT_TRUE(log.Contains("uirank.respak"));
 }
 
+TEST_F(Arrival, ANoticeWhoseHallIsGoneClosesItsEntry) {
+  Player::isFromLoginToHall = true;
+  Arrive();
+  engine::Runtime::RunFor(0.2);
+  // A window is up when the reply comes: the notice waits behind it.
+  mid->AddPush(ABName::UIRankList, "UI/UIRank/uirank.respak", "RankUIDisplay", 0, nullptr, nullptr, false, true, 3, true);
+  mid->AddPush(ABName::UIRankList, "UI/UIRank/uirank.respak", "Rankaward", 0, nullptr, nullptr, false, true, 4, true);
+  mid->ShowPush();
+  Deliver(CompensateReply(20));
+  ASSERT_EQ(Queue(), (std::vector<std::string>{"RankUIDisplay", "action", "Rankaward"}));
+  // The player leaves the hall before the notice's turn.
+  engine::Destroy(hall);
+  engine::Runtime::RunFrames(1);
+  mid->CloseAndShowNext();
+  engine::Runtime::RunFrames(1);
+  EXPECT_TRUE(log.Contains("the hall map is gone"));
+  EXPECT_EQ(testsupport::HallUiWorld::WindowsOnScreen(*mid), "Rankaward") << "the queue went on";
+}
+
 // The hall against the development hall server: a guest logs in and comes to the hall.
 class ArrivalOnServer : public Arrival {
  protected:

@@ -3,11 +3,14 @@
 // window, and the first map's pages and tutorial step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "config/csvBigMapModel.h"
 #include "engine/platform/Prefs.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/ScrollPanel.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -314,6 +317,21 @@ TEST_F(EarlierMaps, TheFirstMapAddsHiddenPagesToTheEndAndNoPoints) {
   EXPECT_EQ(engine::Prefs::GetString("guideProgress"), "1");
   EXPECT_TRUE(guide->blackBg->ActiveSelf());
   EXPECT_FALSE(guide->GetTarget()) << "no target";
+}
+
+TEST_F(EarlierNotice, WithoutItsTemplateTheNoticeShowsNothingAndLeavesTheBackgroundAlone) {
+  auto index = nlohmann::json::parse(std::ifstream(builtinFolder / "index.json"));
+  auto& assets = index["assets"];
+  assets.erase(std::remove_if(assets.begin(), assets.end(), [](const auto& a) { return a["name"] == "CompensateModel"; }),
+               assets.end());
+  std::ofstream(builtinFolder / "index.json") << index.dump();
+  engine::Resources::Reload();
+  builder = MakeStrip<ShowMapPoints2>();
+  engine::Runtime::RunFrames(2);
+  Reply();
+  EXPECT_FALSE(mid->blackBg->ActiveSelf());
+  EXPECT_FALSE(builder->CompensateModel);
+  EXPECT_TRUE(log.Contains("no built-in template \"CompensateModel\""));
 }
 
 }  // namespace

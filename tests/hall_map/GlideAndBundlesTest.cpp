@@ -187,4 +187,25 @@ TEST_F(MapBundles, AMissingMapBundleLeavesTheStripEmptyWithOneLine) {
   EXPECT_TRUE(Points().empty());
 }
 
+TEST_F(MapBundles, AnIconNamedByAScriptComesFromTheDataFolderOnly) {
+  Come(true, true, true);
+  engine::Runtime::RunFrames(1);
+  CheckpointClick* point = Point(1);
+  ASSERT_TRUE(point);
+  auto* icon = point->Object().FindChild("IconButton")->Get<engine::Image>();
+  const std::string before = icon->GetSprite() ? icon->GetSprite()->name : "";
+  // A path that leaves the persistent folder is refused and changes nothing.
+  log.Clear();
+  map->AddBtnImage(&point->Object(), "../outside/playmainline.respak");
+  engine::Runtime::RunFrames(5);
+  EXPECT_TRUE(log.Contains("bundle path refused"));
+  EXPECT_EQ(icon->GetSprite() ? icon->GetSprite()->name : "", before);
+  // A bundle below it gives its "mainIcon", without the native size.
+  const engine::Vector2 size = icon->Object().GetTransform().Size();
+  map->AddBtnImage(&point->Object(), "PlayMainline/playmainline.respak");
+  for (int i = 0; i < 60 && icon->GetSprite()->name != "mainIcon"; ++i) engine::Runtime::RunFrames(1);
+  EXPECT_EQ(icon->GetSprite()->name, "mainIcon");
+  EXPECT_EQ(icon->Object().GetTransform().Size(), size);
+}
+
 }  // namespace

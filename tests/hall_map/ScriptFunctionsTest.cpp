@@ -246,7 +246,7 @@ TEST_F(ScriptFunctions, ScriptsDriveTheGridListAndTheTouchHelper) {
     over = tostring(InputManager.IsPointerOverUIObject(Vector2(5, 5)))
     local canvas = SceneObject.Find("ListCanvas"):Get("Canvas")
     hits = InputManager.IsPointerOverUIObject(canvas, Vector2(960, 540)).Count
-    hitName = InputManager.GetTouchRaycastResult(canvas, Vector2(960, 540)).gameObject.name
+    hitName = InputManager.GetTouchRaycastResult(canvas, Vector2(960, 540)).object.name
     InputManager.IsTouchPointInCanvas(canvas)
     record = InputManager.IsTouchToCanvas[0].touchId .. " " .. tostring(InputManager.IsTouchToCanvas[1].isTouch)
     area = TouchAreaType.RotationArea .. " " .. InputManager.MoveArea

@@ -9,7 +9,7 @@ namespace bingo::bind {
 void BindHitResult(Bindings& b) {
   using engine::HitResult;
   b.Class<HitResult>("HitResult")
-      .ReadOnly("gameObject", [](HitResult& h) { return h.object; })
+      .ReadOnly("object", [](HitResult& h) { return h.object; })
       .ReadOnly("graphic", [](HitResult& h) { return engine::Ref<engine::Component>(h.graphic.Get()); })
       .ReadOnly("screenPosition", [](HitResult& h) { return h.screenPosition; })
       .ReadOnly("sortOrder", [](HitResult& h) { return h.sortOrder; })
