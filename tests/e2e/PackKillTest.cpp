@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -131,8 +132,20 @@ class PackKill : public ::testing::Test {
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string out = (dir.Path() / "child.txt").string();
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    EXPECT_EQ(posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
     return pid;
+  }
+  std::string ChildOutput() const {
+    std::ifstream in(dir.Path() / "child.txt");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
   }
   static int Wait(pid_t pid) {
     int status = 0;
@@ -175,7 +188,8 @@ TEST_F(PackKill, AKilledUpdateLeavesTheOldPackAndTheNextRunInstallsTheNewOneWhol
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   ::kill(pid, SIGKILL);
   status = Wait(pid);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the program ended before the kill";
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the program ended before the kill: " << status << "\n"
+                                    << ChildOutput();
   auto afterKill = Tree(persistent / "Game/Game2");
   afterKill.erase("temp_HotfixMain.lua.txt");
   auto old = oldPack;

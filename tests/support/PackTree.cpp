@@ -28,6 +28,21 @@ std::string ReadBytes(const fs::path& path) {
   return s.str();
 }
 
+// Bytes that do not compress, so that a bundle's size is its padding's: the same name and size give
+// the same bytes.
+std::string Padding(const std::string& name, size_t size) {
+  uint64_t x = 1469598103934665603ull ^ size;
+  for (char c : name) x = (x ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  std::string out(size, '\0');
+  for (auto& b : out) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    b = static_cast<char>(x);
+  }
+  return out;
+}
+
 std::string LastSegment(const std::string& folder) {
   const size_t slash = folder.rfind('/');
   return slash == std::string::npos ? folder : folder.substr(slash + 1);
@@ -69,7 +84,7 @@ void PackTree::Bundles(const std::string& folder,
   for (const auto& [name, deps] : bundles) {
     BundleBuilder b(fs::path(name).stem().string());
     for (const auto& d : deps) b.AddDependency(d);
-    b.AddText("padding", std::string(paddingBytes, static_cast<char>('a' + name.size() % 26)));
+    b.AddText("padding", Padding(folder + "/" + name, paddingBytes));
     File(folder + "/" + name, b.Bytes());
   }
   auto manifest = engine::ManifestWriter::WriteForFolder(base_ / folder);

@@ -35,7 +35,8 @@ class PackTree {
                                  const std::string& scene = {});
 
   // folder/name.respak for each bundle (name -> dependencies), with one text asset of padding bytes
-  // each, and the folder's manifest named after the folder.
+  // each (incompressible, so that the file is about that long), and the folder's manifest named after
+  // the folder.
   void Bundles(const std::string& folder, const std::vector<std::pair<std::string, std::vector<std::string>>>& bundles,
                size_t paddingBytes = 64);
 
