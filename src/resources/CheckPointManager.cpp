@@ -47,7 +47,14 @@ std::function<void()> CheckPointManager::Bound(void (CheckPointManager::*fn)()) 
   };
 }
 
-std::string CheckPointManager::Label() const { return label.empty() ? "level " + std::to_string(gameid) : label; }
+const std::string& CheckPointManager::Label() const {
+  if (!label.empty()) return label;
+  if (labelFor_ != gameid || labelCache_.empty()) {
+    labelFor_ = gameid;
+    labelCache_ = "level " + std::to_string(gameid);
+  }
+  return labelCache_;
+}
 
 void CheckPointManager::SetText(const std::string& text) { PackView::SetText(progressText.Get(), Label(), text); }
 
@@ -189,7 +196,7 @@ void CheckPointManager::Progress(float p, bool error) {
     SetText("Downloading Failed");
     CallNamedLater("BackToDefalutPos", kFailParkDelay);
   } else {
-    SetText(PackView::Percent(totalPregress * 100));
+    PackView::SetPercent(progressText.Get(), Label(), totalPregress * 100, &shownTenths_);
     SetFill(totalPregress);
   }
   if (dlg_downloadProgressDetegate) dlg_downloadProgressDetegate(totalPregress, error);

@@ -125,7 +125,7 @@ class CheckPointManager : public engine::Behaviour {
   // Takes the fill and the text from the view's children while either is unset.
   void TakeWidgets();
   // "level <gameid>", or the label the owner of the view gave it.
-  std::string Label() const;
+  const std::string& Label() const;
   std::string label;
 
   // The text shown now, for tests and the tree dump.
@@ -145,6 +145,10 @@ class CheckPointManager : public engine::Behaviour {
   std::function<void()> Bound(void (CheckPointManager::*fn)());
 
   std::shared_ptr<PackStage> stage_;
+  // The tenths of the percent shown last (texts are formatted only when they change).
+  int64_t shownTenths_ = -1;
+  mutable std::string labelCache_;
+  mutable int32_t labelFor_ = -1;
   // The level's resource folder when this job's check queued it.
   std::string resFolder_;
 };

@@ -1,5 +1,7 @@
 #include "resources/PackView.h"
 
+#include <cmath>
+
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/PlayEvents.h"
@@ -21,6 +23,14 @@ void PackView::SetFill(engine::Image* image, float amount) {
 }
 
 std::string PackView::Percent(float percent) { return engine::Format("{0:N1}%", percent); }
+
+void PackView::SetPercent(engine::Text* text, std::string_view label, float percent, int64_t* lastTenths) {
+  if (!text) return;
+  const int64_t tenths = std::llround(static_cast<double>(percent) * 10.0);
+  if (lastTenths && *lastTenths == tenths && !text->GetText().empty() && text->GetText().back() == '%') return;
+  if (lastTenths) *lastTenths = tenths;
+  SetText(text, label, Percent(percent));
+}
 
 void PackView::Park(engine::SceneObject* view) {
   if (!view || view->IsMarkedForDestroy()) return;

@@ -2,6 +2,7 @@
 // play log as a "download" line naming the pack), fills, and the parking place under the pop-up layer.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ class PackView {
   static void SetFill(engine::Image* image, float amount);
   // "{0:N1}%" of the percent.
   static std::string Percent(float percent);
+  // SetText of Percent(percent), formatted only when its tenths change: *lastTenths keeps the tenths
+  // shown last (a value with the same rounded tenths formats the same).
+  static void SetPercent(engine::Text* text, std::string_view label, float percent, int64_t* lastTenths);
   // Under the pop-up layer's own object at (-10000, 0), off screen; stays where it is when there is no
   // pop-up layer (logged).
   static void Park(engine::SceneObject* view);
