@@ -14,6 +14,8 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDriver.h"
+#include "engine/ui/UiImage.h"
 #include "hall_map/CheckpointClick.h"
 #include "hall_ui/HallComingClickControl.h"
 #include "hall_ui/HallGamePointClickColorControl.h"
@@ -105,10 +107,25 @@ TEST_F(HallWidgetsContentTest, TheTemplateWiresEveryWidgetAndTheTwoRightPoints) 
     ASSERT_TRUE(level->BigMapModel) << "the point finds its row by id";
     ASSERT_TRUE(level->progressModel);
     EXPECT_EQ(level->progressModel->Parent(), point.Get()) << "its own parts, not the template's";
-    auto* tint = level->iconBtn->Object().Get<HallGamePointClickColorControl>();
+    // The tap area lies over the icon: it takes the presses and tints the icon.
+    auto* tint = level->clickBtn->Object().Get<HallGamePointClickColorControl>();
     ASSERT_TRUE(tint);
     EXPECT_EQ(tint->iconBtn.Get(), level->iconBtn.Get());
   }
+
+  // A press on the first point tints its icon, not the other's.
+  const std::string area = "HallCanvas/HallWidgets(Clone)/RightPoints/RightPoint1/clickBtn";
+  ASSERT_EQ(engine::UiDriver::WhyNotTappable(area), "");
+  ASSERT_TRUE(engine::UiDriver::Press(area));
+  engine::Runtime::RunFor(0.2);
+  auto iconRed = [](const engine::Ref<engine::SceneObject>& point) {
+    return point->Get<CheckpointClick>()->iconBtn->Object().Get<engine::Image>()->GetColor().r;
+  };
+  EXPECT_FLOAT_EQ(iconRed(keeper->gamePoint1), 200.0f / 255.0f);
+  EXPECT_FLOAT_EQ(iconRed(keeper->gamePoint2), 1);
+  ASSERT_TRUE(engine::UiDriver::Release(area));
+  engine::Runtime::RunFor(0.2);
+  EXPECT_FLOAT_EQ(iconRed(keeper->gamePoint1), 1);
 }
 
 TEST_F(HallWidgetsContentTest, TheShippedWindowsOpenAndCloseThroughTheirCloseButtons) {
