@@ -157,8 +157,9 @@ TEST_F(HallWidgetsRoad, CounterHowToPlayAndRankWindowsAndTheRightPointsInTheHall
   const std::string shown = result.Both() + "--- dump\n" + dump;
   ASSERT_FALSE(result.timedOut) << shown;
   ASSERT_EQ(result.status, 0) << shown;
-  EXPECT_EQ(dump.find("CommonWinWayModel"), std::string::npos) << "closed: " << shown;
-  EXPECT_NE(dump.find("RankUIDisplay(Clone)"), std::string::npos) << shown;
+  EXPECT_FALSE(DumpHas(dump, "CommonWinWayModel(Clone)", "")) << "closed: " << shown;
+  EXPECT_TRUE(DumpHas(dump, "RankUIDisplay(Clone)", "")) << shown;
+  EXPECT_TRUE(DumpHas(dump, "NumText", "\"0\"")) << shown;
   EXPECT_TRUE(DumpHas(dump, "RightPoint1", "point 3")) << shown;
   EXPECT_TRUE(DumpHas(dump, "RightPoint2", "point 4")) << shown;
   EXPECT_EQ(SanitizerReports(result.err), std::vector<std::string>{});

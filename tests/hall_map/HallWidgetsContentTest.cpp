@@ -94,6 +94,8 @@ TEST_F(HallWidgetsContentTest, TheTemplateWiresEveryWidgetAndTheTwoRightPoints) 
   auto* guide = widgets->Get<ShowGuidePlayInfo>();
   ASSERT_TRUE(guide);
   EXPECT_EQ(&guide->btn->Object(), widgets->Find("GuidePlayBtn"));
+  ASSERT_TRUE(guide->btn2);
+  EXPECT_EQ(&guide->btn2->Object(), widgets->Find("HelpBtn"));
 
   auto* keeper = widgets->Find("RightPoints")->Get<SetMidRightProgress>();
   ASSERT_TRUE(keeper);
