@@ -20,6 +20,8 @@ void AddBuiltinBinders() {
   Bindings::Add("PlayerCurrentScene", &BindPlayerCurrentScene);
   Bindings::Add("GameManager.scripts", &BindGameManagerScripts);
   Bindings::Add("LuaCallVelk.packets", &BindLuaCallVelkPackets);
+  Bindings::Add("LuaCallVelk.engine", &BindLuaCallVelkEngine);
+  Bindings::Add("LuaCallVelk.state", &BindLuaCallVelkState);
   AddPlayerTableBinders();
   Bindings::Add("NetGame", &BindNetGame);
   Bindings::Add("PacketTest", &BindPacketTest);

@@ -22,6 +22,8 @@ void BindRoom(Bindings& b);
 void BindPlayerCurrentScene(Bindings& b);
 void BindGameManagerScripts(Bindings& b);
 void BindLuaCallVelkPackets(Bindings& b);
+void BindLuaCallVelkEngine(Bindings& b);  // the engine-only operations
+void BindLuaCallVelkState(Bindings& b);   // the player-state queries and helpers
 void BindNetGame(Bindings& b);
 void BindPacketTest(Bindings& b);
 void BindLuaCallVelkPlayer(Bindings& b);
