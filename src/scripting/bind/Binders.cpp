@@ -22,6 +22,8 @@ void AddBuiltinBinders() {
   Bindings::Add("LuaCallVelk.packets", &BindLuaCallVelkPackets);
   Bindings::Add("LuaCallVelk.engine", &BindLuaCallVelkEngine);
   Bindings::Add("LuaCallVelk.state", &BindLuaCallVelkState);
+  Bindings::Add("ScriptedBehaviour.routines", &BindScriptRoutine);
+  Bindings::Add("Web", &BindWeb);
   AddPlayerTableBinders();
   Bindings::Add("NetGame", &BindNetGame);
   Bindings::Add("PacketTest", &BindPacketTest);
