@@ -24,6 +24,7 @@ void AddBuiltinBinders() {
   Bindings::Add("LuaCallVelk.state", &BindLuaCallVelkState);
   Bindings::Add("ScriptedBehaviour.routines", &BindScriptRoutine);
   Bindings::Add("Web", &BindWeb);
+  Bindings::Add("RoundScriptSurface", &BindRoundScriptSurface);
   AddPlayerTableBinders();
   Bindings::Add("NetGame", &BindNetGame);
   Bindings::Add("PacketTest", &BindPacketTest);
