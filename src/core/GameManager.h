@@ -175,6 +175,12 @@ class GameManager : public engine::Behaviour, public GameManagerStatics {
                                         const std::string& IconAniObjName);
   static void HiddenEachDontDestoryCanvasBlackBgAndDestoryAllChild();
 
+  // ---- Compensation balance (GameManagerCompensation.cpp) ----
+  // Takes the last purchase's cost (Player::currentCompensateNum) off the preference "compensate",
+  // never below 0. The scripts call it; the return from a round and the settings window's way back to
+  // the hall share it.
+  static void ResetUserCompensateNum();
+
   // ---- Audio channels, UI helpers, diagnostics and the way back to the hall ----
   // (GameManagerAudio.cpp, GameManagerUi.cpp, GameManagerDiagnostics.cpp)
 

@@ -40,4 +40,11 @@ void LoadReadyScene() {
   engine::Scenes::Load("Ready");
 }
 
+void JumpSceneWhenGameOver() {
+  engine::Log::Info("LoadScene  Ready   JumpScene");
+  ABManager::DestoryGameResABWithGameId(Player::gameId);
+  GameManager::ResetUserCompensateNum();
+  engine::Scenes::Load("Ready");
+}
+
 }  // namespace bingo::LuaCallVelk

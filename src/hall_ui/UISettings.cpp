@@ -1,5 +1,6 @@
 #include "hall_ui/UISettings.h"
 
+#include "core/GameManager.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Prefs.h"
@@ -81,14 +82,8 @@ void UISettings::OnButton_X() {
 
 void UISettings::OnLobbyButton() {
   Click();
-  if (GameManagerStatics::GameNetStatu == GameNetStatu::NetOk) {
-    int compensate = engine::Prefs::GetInt(PrefsKeys::kCompensate, 0) - Player::currentCompensateNum;
-    if (compensate < 0) {
-      engine::Log::Info("用户补偿数量出错，小于0了，重置为0");
-      compensate = 0;
-    }
-    engine::Prefs::SetInt(PrefsKeys::kCompensate, compensate);
-  }
+  // With any other network state the balance stays for the hall's refund.
+  if (GameManagerStatics::GameNetStatu == GameNetStatu::NetOk) GameManager::ResetUserCompensateNum();
   hall_links::BackToHall();
   engine::Destroy(&Object());
   if (getBG && MidCanvasControl::Instance) MidCanvasControl::Instance->CloseAndShowNext();

@@ -5,7 +5,11 @@
 #include "hall_ui/HallLinks.h"
 #include "network/NetGame.h"
 #include "resources/DownLoadManager.h"
+#include "room/CardChooseClick.h"
 #include "room/CountDownToBegain.h"
+#include "room/ReadyDetailControl.h"
+#include "room/ShowPayOut.h"
+#include "room/ShowReadyUserInfo.h"
 #include "room/bind/RoomBinders.h"
 
 namespace bingo {
@@ -15,6 +19,10 @@ namespace {
 void RegisterRoomTypes() {
   // One line per component type of the room.
   CountDownToBegain::Register();
+  CardChooseClick::Register();
+  ShowPayOut::Register();
+  ReadyDetailControl::Register();
+  ShowReadyUserInfo::Register();
 }
 
 }  // namespace

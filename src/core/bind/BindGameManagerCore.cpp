@@ -55,6 +55,7 @@ void RegisterCoreBindings() {
     Bindings::Add("LoadManager", &BindLoadManager);
     Bindings::Add("GameManager.links", &BindGameManagerLinks);
     Bindings::Add("GameManager.round", &BindGameManagerRound);
+    Bindings::Add("GameManager.compensation", &BindGameManagerCompensation);
   });
 }
 

@@ -8,7 +8,8 @@ namespace bingo {
 void BindLuaCallVelkScenes(Bindings& b) {
   b.Table("LuaCallVelk")
       .Function("LoadHallScene", [] { LuaCallVelk::LoadHallScene(); })
-      .Function("LoadReadyScene", [] { LuaCallVelk::LoadReadyScene(); });
+      .Function("LoadReadyScene", [] { LuaCallVelk::LoadReadyScene(); })
+      .Function("JumpSceneWhenGameOver", [] { LuaCallVelk::JumpSceneWhenGameOver(); });
 }
 
 }  // namespace bingo

@@ -21,6 +21,7 @@ void BindHelperFiles(Bindings& b);
 void BindLoadManager(Bindings& b);
 void BindGameManagerLinks(Bindings& b);
 void BindGameManagerRound(Bindings& b);
+void BindGameManagerCompensation(Bindings& b);
 
 void RegisterCoreBindings();
 

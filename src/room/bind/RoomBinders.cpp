@@ -12,6 +12,10 @@ void AddRoomBinders() {
     // The room's handles derive from the engine's component classes.
     RegisterEngineBindings();
     Bindings::Add("CountDownToBegain", &BindCountDownToBegain);
+    Bindings::Add("CardChooseClick", &BindCardChooseClick);
+    Bindings::Add("ShowPayOut", &BindShowPayOut);
+    Bindings::Add("ReadyDetailControl", &BindReadyDetailControl);
+    Bindings::Add("ShowReadyUserInfo", &BindShowReadyUserInfo);
   });
 }
 

@@ -9,5 +9,9 @@ namespace bingo::bind {
 void AddRoomBinders();
 
 void BindCountDownToBegain(Bindings& b);
+void BindCardChooseClick(Bindings& b);
+void BindShowPayOut(Bindings& b);
+void BindReadyDetailControl(Bindings& b);
+void BindShowReadyUserInfo(Bindings& b);
 
 }  // namespace bingo::bind
