@@ -17,6 +17,7 @@ const std::vector<std::string>& LuaCallVelkFunctionNames() {
       // Scene jumps.
       BINGO_LUACALLVELK(LoadHallScene),
       BINGO_LUACALLVELK(LoadReadyScene),
+      BINGO_LUACALLVELK(JumpSceneWhenGameOver),
       BINGO_LUACALLVELK(AddEnterTheGame),
       // Windows and pop-ups.
       BINGO_LUACALLVELK(GetMidCanvasBlackBg),

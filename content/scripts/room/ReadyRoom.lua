@@ -144,7 +144,11 @@ function awake()
 end
 
 function start()
-  AskRoomRecord()
+  -- The round clock joins the room when it starts; the record is asked for once that has gone out.
+  self:StartRoutine(function()
+    coroutine.yield()
+    AskRoomRecord()
+  end)
   WriteNumbers()
 end
 
