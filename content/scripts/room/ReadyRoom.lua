@@ -96,10 +96,12 @@ local function WritePrices(betNum)
     LuaCallVelk.DebugLog("ReadyRoom: no map row for game " .. Player.gameId .. "; the prices stay empty")
     return
   end
+  -- A festival level adds the player's level's festival cost and its own extra cost to each card.
   local extra = 0
-  local levelRow = csvLevelModel.GetLevelDataMax(Player.level)
-  if levelRow then extra = extra + levelRow.Festival_cost end
-  if row.Map_Type == 2 then extra = extra + row.Extra_cost end
+  if row.Map_Type == 2 then
+    local levelRow = csvLevelModel.GetLevelDataMax(Player.level)
+    extra = row.Extra_cost + (levelRow and levelRow.Festival_cost or 0)
+  end
   local texts = { cardPanel.text1, cardPanel.text2, cardPanel.text3, cardPanel.text4 }
   for k, count in ipairs(CARD_COUNTS) do
     local cost = row.Ticket_costDic[count]
