@@ -1,14 +1,17 @@
-// The banner layer on its persistent canvas: the achievement banner and the daily-challenge
-// progress strips that drop in from above the screen.
+// The banner layer on its persistent canvas: the achievement banner, the daily-challenge progress
+// strips that drop in from above the screen, and the award window of a day's last challenge.
 #pragma once
 
+#include <memory>
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "network/Package.h"
 
 namespace bingo {
 
@@ -27,14 +30,27 @@ class AchievementCanvasControl : public engine::Behaviour {
   engine::Ref<engine::SceneObject> showObj;
   static inline std::vector<engine::Ref<engine::SceneObject>> showObjArr;
 
+  // 134: the id waits in Player::achievementArr for the next hall or ready room.
+  void UserGetAchievement(const std::shared_ptr<Package>& pack);
+  // 158: the day's fifth challenge queues the award window.
+  void GetChangleProgressFromDayChangle(const std::shared_ptr<Package>& pack);
+  // The banner of the last achievement earned slides in and out; the list is emptied.
   void ShowUserAchievement();
   void ShowDailyProgressWithDownAnimation();
+  // The queued action: the award window under the pop-up background.
+  void ShowDailyProgressOverAwardWithDownAnimation();
+  // Every strip rises to defaultPos in 1 s and is destroyed; showObjArr is emptied at once.
+  void HiddenDailyProgressWithUpAnimation();
 
   void OnCreate() override;
   void OnDestroy() override;
 
   static void Register();
   static void ResetForTests();
+
+ private:
+  bool registered_ = false;
+  engine::Sequence slide_;
 };
 
 }  // namespace bingo

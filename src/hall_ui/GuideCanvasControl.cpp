@@ -1,13 +1,28 @@
 #include "hall_ui/GuideCanvasControl.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "hall_ui/Guide.h"
 #include "engine/ui/Text.h"
 #include "network/UiHooks.h"
 
 namespace bingo {
 
 void GuideCanvasControl::SetTarget(engine::SceneObject* target) {
-  if (target) target_ = target;
+  if (!target) return;
+  if (!blackBg) {
+    engine::Log::Warning("GuideCanvasControl.SetTarget: no mask; the target is ignored");
+    return;
+  }
+  auto* guide = blackBg->Get<Guide>();
+  // A layer built without the hole's component still keeps its target.
+  if (!guide) guide = blackBg->Add<Guide>();
+  guide->target = target;
+}
+
+engine::SceneObject* GuideCanvasControl::GetTarget() const {
+  auto* guide = blackBg ? blackBg->Get<Guide>() : nullptr;
+  return guide ? guide->target.Get() : nullptr;
 }
 
 void GuideCanvasControl::HiddenAndResetNpcModelPos() {
@@ -25,6 +40,7 @@ void GuideCanvasControl::OnCreate() {
     return;
   }
   Instance = this;
+  isReadyToClickNext = true;
   engine::MarkSurvivor(&Object());
   UiHooks::Current().SetGuideTarget = [](engine::Ref<engine::SceneObject> target) {
     if (Instance) Instance->SetTarget(target.Get());

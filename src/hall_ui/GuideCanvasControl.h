@@ -24,10 +24,11 @@ class GuideCanvasControl : public engine::Behaviour {
   bool isReadyToClickNext = true;
 
   engine::Ref<engine::SceneObject> GetBlackBg() const { return blackBg; }
-  // A null target is ignored; the hole follows the target the next time the mask shows.
+  // The target belongs to the mask's Guide (one is added to a mask that has none). A null target is
+  // ignored; the hole follows the target the next time the mask shows.
   void SetTarget(engine::SceneObject* target);
-  // Null once the target is gone.
-  engine::SceneObject* GetTarget() const { return target_.Get(); }
+  // The mask's target; null once it is gone.
+  engine::SceneObject* GetTarget() const;
   void HiddenAndResetNpcModelPos();
 
   void OnCreate() override;
@@ -35,9 +36,6 @@ class GuideCanvasControl : public engine::Behaviour {
 
   static void Register();
   static void ResetForTests();
-
- private:
-  engine::Ref<engine::SceneObject> target_;
 };
 
 }  // namespace bingo

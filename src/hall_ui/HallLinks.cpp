@@ -4,6 +4,9 @@
 #include "core/Helper.h"
 #include "hall_ui/HallUiTypes.h"
 #include "hall_ui/bind/HallUiBinders.h"
+#if defined(BINGO_DEV_TOOLS)
+#include "hall_ui/devtools/TestEditBtnControl.h"
+#endif
 
 namespace bingo {
 
@@ -11,6 +14,9 @@ void RegisterHallUi() {
   GameManager::RegisterLayers();
   RegisterHallUiTypes();
   bind::AddHallUiBinders();
+#if defined(BINGO_DEV_TOOLS)
+  InstallTestPanelPlacement();
+#endif
 }
 
 }  // namespace bingo
@@ -19,6 +25,14 @@ namespace bingo::hall_links {
 
 void PlayHallAudio(int channel, const std::string& name, bool loop) {
   if (GameManager::Instance) GameManager::Instance->PlayHallAudio(channel, name, loop);
+}
+
+void PlayAudio(int channel, const std::string& name, bool loop) {
+  if (GameManager::Instance) GameManager::Instance->PlayAudio(channel, name, loop);
+}
+
+void StopMusic(int channel) {
+  if (GameManager::Instance) GameManager::Instance->StopMusic(channel);
 }
 
 void SetChannelMuted(int channel, bool muted) {

@@ -20,6 +20,10 @@ namespace bingo::hall_links {
 
 // GameManager::PlayHallAudio: the built-in clip "Audio/Hall/<name>" on that channel, from the start.
 void PlayHallAudio(int channel, const std::string& name, bool loop);
+// GameManager::PlayAudio: the built-in clip "Audio/Game/<name>" (a playing channel 3 is not restarted).
+void PlayAudio(int channel, const std::string& name, bool loop);
+// GameManager::StopMusic.
+void StopMusic(int channel);
 // GameManager::CloseMusic (muted) or OpenMusic.
 void SetChannelMuted(int channel, bool muted);
 // GameManager::BackToHall.

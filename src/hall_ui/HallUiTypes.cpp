@@ -9,14 +9,27 @@
 #include "hall_ui/Friend_CollectGift.h"
 #include "hall_ui/Friend_Invite.h"
 #include "hall_ui/Friend_SendGift.h"
+#include "hall_ui/Guide.h"
 #include "hall_ui/GuideCanvasControl.h"
+#include "hall_ui/HallAdsControl.h"
 #include "hall_ui/IronManager.h"
 #include "hall_ui/MidCanvasControl.h"
 #include "hall_ui/PopUpWindowClose.h"
 #include "hall_ui/ShowFriened.h"
+#include "hall_ui/ShowSetting.h"
 #include "hall_ui/TopUI.h"
 #include "hall_ui/UIFriends.h"
 #include "hall_ui/UISettings.h"
+#include "hall_ui/UIadvertising.h"
+#include "hall_ui/UIadvertising2.h"
+#if defined(BINGO_DEV_TOOLS)
+#include "hall_ui/devtools/ImageTest.h"
+#include "hall_ui/devtools/NewBehaviourScript.h"
+#include "hall_ui/devtools/ShowUserInfo.h"
+#include "hall_ui/devtools/TestEditBtnControl.h"
+#include "hall_ui/devtools/TestTree.h"
+#include "hall_ui/devtools/TestWeapon.h"
+#endif
 #include "engine/scene/ComponentRegistry.h"
 #include "network/NetToSever.h"
 #include "network/UIDisconnect.h"
@@ -30,11 +43,27 @@ void RegisterHallUiTypes() {
   MidCanvasControl::Register();
   TopUI::Register();
   GuideCanvasControl::Register();
+  Guide::Register();
+  MyPassEvent::Register();
   AchievementCanvasControl::Register();
   IronManager::Register();
+  HallAdsControl::Register();
+  UIadvertising::Register();
+  UIadvertising2::Register();
   UISettings::Register();
+  ShowSetting::Register();
   EvaluateModelControl::Register();
   PopUpWindowClose::Register();
+  Animators::Register();
+#if defined(BINGO_DEV_TOOLS)
+  TestEditBtnControl::Register();
+  TestEditBtnBoolShow::Register();
+  TestTree::Register();
+  TestWeapon::Register();
+  ImageTest::Register();
+  NewBehaviourScript::Register();
+  ShowUserInfo::Register();
+#endif
   // The friends screens and the share test screen.
   ShowFriened::Register();
   UIFriends::Register();
@@ -62,6 +91,9 @@ void ResetHallUiForTests() {
   AnimationManager::ResetForTests();
   NetToSever::ResetForTests();
   UiHooks::ResetForTests();
+#if defined(BINGO_DEV_TOOLS)
+  TestWeapon::ResetForTests();
+#endif
 }
 
 }  // namespace bingo

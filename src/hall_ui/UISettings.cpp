@@ -1,9 +1,13 @@
 #include "hall_ui/UISettings.h"
 
 #include "core/GameManager.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/Folders.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "hall_ui/HallLinks.h"
 #include "hall_ui/MidCanvasControl.h"
 #include "network/GameManagerStatics.h"
@@ -16,6 +20,13 @@ namespace bingo {
 namespace {
 
 void Click() { hall_links::PlayHallAudio(1, "Click_effect", false); }
+
+// On unless the stored value is exactly "2".
+bool SwitchOn(std::string_view key) { return engine::Prefs::GetString(key) != "2"; }
+
+void ShowExactly(const engine::Ref<engine::SceneObject>& o, bool on) {
+  if (o && o->ActiveSelf() != on) o->SetActive(on);
+}
 
 }  // namespace
 
@@ -89,8 +100,98 @@ void UISettings::OnLobbyButton() {
   if (getBG && MidCanvasControl::Instance) MidCanvasControl::Instance->CloseAndShowNext();
 }
 
+void UISettings::OnLanguageButton() { Click(); }
+
+void UISettings::OnLoginButton() {
+  Click();
+  const std::string caption = text_Lg ? text_Lg->GetText() : std::string();
+  if (caption == kLoginCaption) {
+    SocialLogin();
+  } else if (caption == kLogoutCaption) {
+    FaceBookExitClick();
+    OnButton_X();
+  }
+}
+
+void UISettings::ForIos_FB_BtnClick() {
+  Click();
+  SocialLogin();
+}
+
+void UISettings::SocialLogin() {
+  GameManager* root = GameManager::Instance.Get();
+  if (!root) {
+    engine::Log::Warning("UISettings: no root object for the social login");
+    return;
+  }
+  root->TouristFaceBookLoginClick();
+  // Held weakly: a window closed before the login succeeds only clears the callback.
+  engine::Ref<UISettings> self(this);
+  root->TouristFaceBookLoginSuccessCallBack = [self] {
+    if (self) {
+      self->LogOff();
+    } else if (GameManager::Instance) {
+      GameManager::Instance->TouristFaceBookLoginSuccessCallBack = nullptr;
+    }
+  };
+}
+
+void UISettings::LogOff() {
+  if (text_Lg) text_Lg->SetText(kLogoutCaption);
+  if (GameManager::Instance) GameManager::Instance->TouristFaceBookLoginSuccessCallBack = nullptr;
+}
+
+void UISettings::OnMouseButtonSupport() {
+  Click();
+  engine::Device::OpenUrl("mailto:" + engine::Settings::Current().supportMailAddress + "?subject=" + MyEscapeURL("") +
+                          "&body=" + MyEscapeURL(""));
+}
+
+void UISettings::OnMouseButtonRatcUs() {
+  engine::Device::OpenUrl("market://details?id=" + engine::Device::ApplicationIdentifier());
+}
+
+std::string UISettings::MyEscapeURL(const std::string& text) { return engine::PercentEncode(text); }
+
+std::vector<std::string> UISettings::GetVersionInfo(const std::string& path) {
+  std::string error;
+  auto file = engine::SafeJoin(engine::Folders::Persistent(), path, &error);
+  if (!file) {
+    engine::Log::Warning("UISettings.GetVersionInfo: refused \"" + path + "\": " + error);
+    return {};
+  }
+  auto text = engine::ReadFile(*file, nullptr, 1 << 20);
+  if (!text || text->empty()) return {};
+  std::string line = text->substr(0, text->find('\n'));
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return {line};
+}
+
+void UISettings::GotoEmail(const std::string&) {}
+
+void UISettings::OnCreate() {
+  if (ForIosObj) ForIosObj->SetActive(false);
+  if (text_Lg && text_Lg->Object().Parent()) text_Lg->Object().Parent()->SetActive(true);
+}
+
 void UISettings::OnStart() {
+  ShowExactly(showBut, Player::currentScene != PlayerCurrentScene::PlayerAtHallScene);
+  auto lines = GetVersionInfo("version.txt");
+  version = lines.empty() ? "0.0.0" : lines[0];
+  if (text_Version) text_Version->SetText(version);
+  if (text_ID) text_ID->SetText(std::to_string(Player::pid));
   if (MidCanvasControl::Instance) getBG = MidCanvasControl::Instance->GetBlackBg();
+  if (text_Lg) text_Lg->SetText(Player::isFBLogin ? kLogoutCaption : kLoginCaption);
+  Player::Music_Off_ON = SwitchOn(PrefsKeys::kMusicOffOn);
+  Player::Sound_Off_ON = SwitchOn(PrefsKeys::kMSoundOffOn);
+  Player::Voice_Off_ON = SwitchOn(PrefsKeys::kVoiceOffOn);
+  if (ForIos_LogOut_Btn) ForIos_LogOut_Btn->onClick.Add(this, [this] { ForIos_LogOut_BtnClick(); });
+}
+
+void UISettings::OnFrame() {
+  ShowExactly(SoundButton_ON, Player::Sound_Off_ON);
+  ShowExactly(MusicButton_ON, Player::Music_Off_ON);
+  ShowExactly(VoiceButton_ON, Player::Voice_Off_ON);
 }
 
 void UISettings::Register() {
@@ -124,7 +225,13 @@ void UISettings::Register() {
       .Operation("FaceBookExitClick", &UISettings::FaceBookExitClick)
       .Operation("ForIos_LogOut_BtnClick", &UISettings::ForIos_LogOut_BtnClick)
       .Operation("OnButton_X", &UISettings::OnButton_X)
-      .Operation("OnLobbyButton", &UISettings::OnLobbyButton);
+      .Operation("OnLobbyButton", &UISettings::OnLobbyButton)
+      .Operation("OnLanguageButton", &UISettings::OnLanguageButton)
+      .Operation("OnLoginButton", &UISettings::OnLoginButton)
+      .Operation("ForIos_FB_BtnClick", &UISettings::ForIos_FB_BtnClick)
+      .Operation("LogOff", &UISettings::LogOff)
+      .Operation("OnMouseButtonSupport", &UISettings::OnMouseButtonSupport)
+      .Operation("OnMouseButtonRatcUs", &UISettings::OnMouseButtonRatcUs);
 }
 
 }  // namespace bingo

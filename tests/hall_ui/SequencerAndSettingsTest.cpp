@@ -69,21 +69,23 @@ TEST_F(SequencerTest, StepsPlayInOrderOnUnscaledTimeAndTakeTheirEndState) {
   AnimationManager::AddAnimation(
       std::make_shared<MyAnimationModel>(coin, T::CallBack, std::function<void()>([&] { calls.push_back("cb"); })));
   AnimationManager::AddAnimation(std::make_shared<MyAnimationModel>(spark, T::Destroy, 0.2f));
-  ASSERT_EQ(q.size(), 6u);  // appended as given
+  ASSERT_EQ(q.size(), 10u);  // the roll became its sound, two numbers, a wait and the sound's end
 
-  engine::Time::SetScale(0);  // steps wait on unscaled time
+  engine::Time::SetScale(0);  // steps play on unscaled time
   AnimationManager::StartAnimation();
   engine::Runtime::RunFor(0.45);
   EXPECT_NE(coin->GetTransform().Position(), (engine::Vector3{100, 50, 0}));
   engine::Runtime::RunFor(0.1);
   EXPECT_EQ(coin->GetTransform().Position(), (engine::Vector3{100, 50, 0}));
-  EXPECT_EQ(coin->GetTransform().LocalScale().x, 1.0f);
+  float scaling = coin->GetTransform().LocalScale().x;
+  EXPECT_GT(scaling, 1.0f) << "the scale step has begun";
+  EXPECT_LT(scaling, 2.0f);
   engine::Runtime::RunFor(0.5);
   EXPECT_EQ(coin->GetTransform().LocalScale(), (engine::Vector3{2, 2, 2}));
   EXPECT_TRUE(coin->ActiveSelf());
   EXPECT_TRUE(calls.empty());
-  engine::Runtime::RunFor(0.5);
-  EXPECT_EQ(text->GetText(), "x7!");
+  engine::Runtime::RunFor(1.0);
+  EXPECT_EQ(text->GetText(), "x9!");
   EXPECT_FALSE(coin->ActiveSelf());
   EXPECT_EQ(calls, std::vector<std::string>{"cb"});
   engine::Runtime::RunFor(0.3);

@@ -613,7 +613,7 @@ TEST_F(PackedContent, EveryFileFallsIntoOneKindOfTheLayout) {
       {"per-game sets", std::regex(b + R"(Game/Minigame1/(HotfixMain\.lua\.txt|lua/[A-Za-z0-9_]+\.txt))")},
       {"bundles", std::regex(b + R"([A-Za-z]+(/[A-Za-z]+)*/([a-z]+\.respak|[A-Z][A-Za-z]*))")},
       {"table server", std::regex(R"(web/tables/config/ABTable\.csv)")},
-      {"autoplay", std::regex(R"(autoplay/main-road\.autoplay)")},
+      {"autoplay", std::regex(R"(autoplay/[a-z0-9-]+\.(autoplay|json))")},
       {"settings", std::regex(R"(client-settings\.json)")},
   };
   std::map<std::string, int> counts;

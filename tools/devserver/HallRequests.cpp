@@ -352,6 +352,12 @@ void AcceptHalloweenProgress(HallRequest& r, bingo::Package& pack) {
   Accepted(r, pack, fields);
 }
 
+// The test panel's request 7: an empty body, no reply.
+void AcceptTestOpen(HallRequest& r, bingo::Package& pack) {
+  Body(pack).End(r);
+  Accepted(r, pack, "");
+}
+
 void AcceptVideoReward(HallRequest& r, bingo::Package& pack) {
   Body body(pack);
   std::string fields = "placement " + Placement(body);
@@ -394,6 +400,7 @@ bool HandleHallRequest(HallRequest& r, bingo::Package& pack) {
     case PackCommand::CS_RankInfo_Ret: AcceptRankList(r, pack); return true;
     case PackCommand::CS_GetHalloweenProgress: AcceptHalloweenProgress(r, pack); return true;
     case PackCommand::CS_GetVideoReward: AcceptVideoReward(r, pack); return true;
+    case PackCommand::CS_TestOpenWSJ: AcceptTestOpen(r, pack); return true;
     default: return r.server.GameRooms().Handle(r, pack);
   }
 }

@@ -47,4 +47,20 @@ Vector3 Quaternion::EulerAngles() const {
   return {Normalize360(ex * kRadToDeg), Normalize360(ey * kRadToDeg), Normalize360(ez * kRadToDeg)};
 }
 
+float SmoothApproach(float current, float target, float& velocity, float smoothTime, float deltaTime) {
+  if (smoothTime < 1e-4f) smoothTime = 1e-4f;
+  const float omega = 2.0f / smoothTime;
+  const float x = omega * deltaTime;
+  const float k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const float c = current - target;
+  const float t = (velocity + omega * c) * deltaTime;
+  velocity = (velocity - omega * t) * k;
+  float result = target + (c + t) * k;
+  if ((target - current > 0) == (result > target)) {
+    result = target;
+    velocity = 0;
+  }
+  return result;
+}
+
 }  // namespace engine

@@ -91,4 +91,10 @@ struct Quaternion {
   Vector3 EulerAngles() const;
 };
 
+// One step of a critically damped approach of current towards target that takes about smoothTime
+// seconds: omega = 2 / smoothTime, x = omega dt, k = 1 / (1 + x + 0.48 x^2 + 0.235 x^3),
+// c = current - target, t = (velocity + omega c) dt, velocity' = (velocity - omega t) k, and the
+// result target + (c + t) k. It never passes the target: a step that would stops at it, at rest.
+float SmoothApproach(float current, float target, float& velocity, float smoothTime, float deltaTime);
+
 }  // namespace engine

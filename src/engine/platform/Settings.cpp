@@ -96,6 +96,18 @@ std::string StoreFormat(std::string_view value) {
   return {};
 }
 
+// One plain address: it is written into a "mailto:" link as it stands.
+std::string MailAddress(std::string_view value) {
+  auto at = value.find('@');
+  if (at == std::string_view::npos || at == 0 || at + 1 == value.size() || value.find('@', at + 1) != std::string_view::npos)
+    return "must be one mail address (name@host)";
+  for (char c : value)
+    if (static_cast<unsigned char>(c) <= ' ' || c == '?' || c == '&' || c == '#' || c == '%' || c == '"' || c == '<' ||
+        c == '>' || c == '\\' || c == 0x7f)
+      return "must be one mail address without blanks or URL delimiters";
+  return {};
+}
+
 std::string ServerEntry(std::string_view value) {
   if (value.find('-') == std::string_view::npos) return "must read host, \"-\", label";
   return {};
@@ -132,6 +144,7 @@ const std::vector<Key>& Keys() {
       {"adAppKeyAndroid", TextKey{&Settings::adAppKeyAndroid, AdAppKey, true}},
       {"adAppKeyIos", TextKey{&Settings::adAppKeyIos, AdAppKey, true}},
       {"pushSenderId", TextKey{&Settings::pushSenderId, AnyText}},
+      {"supportMailAddress", TextKey{&Settings::supportMailAddress, MailAddress}},
       {"sdkScriptPath", TextKey{&Settings::sdkScriptPath, AnyText}},
       {"sdkCallRecordPath", TextKey{&Settings::sdkCallRecordPath, AnyText}},
   };

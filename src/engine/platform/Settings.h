@@ -45,6 +45,7 @@ struct Settings {
   std::string adAppKeyAndroid;  // 8 hex digits each
   std::string adAppKeyIos;
   std::string pushSenderId;
+  std::string supportMailAddress = "support@example.com";  // the settings window's support mail
   std::string sdkScriptPath;      // script of results of the SDK stand-ins (JSON)
   std::string sdkCallRecordPath;  // JSON-lines record of every SDK call
 

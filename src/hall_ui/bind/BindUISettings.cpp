@@ -1,4 +1,4 @@
-// UISettings: the settings window's operations.
+// UISettings: the settings window's operations and its statics.
 #include "hall_ui/UISettings.h"
 #include "hall_ui/bind/HallUiBinders.h"
 
@@ -17,7 +17,16 @@ void BindUISettings(Bindings& b) {
       .Method("FaceBookExitClick", &UISettings::FaceBookExitClick)
       .Method("ForIos_LogOut_BtnClick", &UISettings::ForIos_LogOut_BtnClick)
       .Method("OnButton_X", &UISettings::OnButton_X)
-      .Method("OnLobbyButton", &UISettings::OnLobbyButton);
+      .Method("OnLobbyButton", &UISettings::OnLobbyButton)
+      .Method("OnLanguageButton", &UISettings::OnLanguageButton)
+      .Method("OnLoginButton", &UISettings::OnLoginButton)
+      .Method("ForIos_FB_BtnClick", &UISettings::ForIos_FB_BtnClick)
+      .Method("LogOff", &UISettings::LogOff)
+      .Method("OnMouseButtonSupport", &UISettings::OnMouseButtonSupport)
+      .Method("OnMouseButtonRatcUs", &UISettings::OnMouseButtonRatcUs)
+      .Static("MyEscapeURL", [](std::string text) { return UISettings::MyEscapeURL(text); })
+      .Static("GetVersionInfo", [](std::string path) { return UISettings::GetVersionInfo(path); })
+      .Static("GotoEmail", [](std::string address) { UISettings::GotoEmail(address); });
 }
 
 }  // namespace bingo::bind

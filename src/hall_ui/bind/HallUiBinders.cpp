@@ -18,6 +18,9 @@ void AddHallUiBinders() {
     Bindings::Add("IronManager", &BindIronManager);
     Bindings::Add("AnimationManager", &BindAnimationManager);
     Bindings::Add("UISettings", &BindUISettings);
+    Bindings::Add("MyColor", &BindMyColor);
+    Bindings::Add("AchievementCanvasControl", &BindAchievementCanvasControl);
+    Bindings::Add("UIadvertising", &BindUIadvertising);
   });
 }
 

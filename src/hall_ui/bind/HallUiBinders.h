@@ -15,5 +15,8 @@ void BindGuideCanvasControl(Bindings& b);
 void BindIronManager(Bindings& b);
 void BindAnimationManager(Bindings& b);
 void BindUISettings(Bindings& b);
+void BindMyColor(Bindings& b);
+void BindAchievementCanvasControl(Bindings& b);
+void BindUIadvertising(Bindings& b);
 
 }  // namespace bingo::bind
