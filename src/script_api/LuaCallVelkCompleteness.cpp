@@ -25,6 +25,8 @@ const std::vector<std::string>& LuaCallVelkFunctionNames() {
       BINGO_LUACALLVELK(ShowReconnection),
       BINGO_LUACALLVELK(ShowPushPrefabView),
       BINGO_LUACALLVELK(ShowBoom),
+      BINGO_LUACALLVELK(ShowDailyProgressWithDownAnimation),
+      BINGO_LUACALLVELK(HiddenDailyProgressWithUpAnimation),
       BINGO_LUACALLVELK(AddComponent),
       BINGO_LUACALLVELK(MyRectangleContainsScreenPoint),
       // Scripted components.

@@ -35,6 +35,8 @@ TEST_F(Completeness, TheHallSessionsHooksIntoTheScriptApiAreFilled) {
   log.Clear();
   UiHooks::LoadReadyScene();
   UiHooks::LoadHallScene();
+  // The banner layer of the world fills its own.
+  UiHooks::ShowDailyProgressWithDownAnimation();
   EXPECT_EQ(log.Count("nothing registered"), 0) << "a hook still waits for its function";
 }
 
