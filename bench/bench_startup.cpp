@@ -25,11 +25,13 @@
 
 #include <unistd.h>
 
+#include "bench_startup/PhaseClock.h"
 #include "config/TableRegistry.h"
 #include "core/GameManager.h"
 #include "core/LoadManager.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Digest.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Prefs.h"
@@ -217,6 +219,9 @@ void Reset(Fixture& f) {
   engine::Prefs::Close();
   fs::remove_all(f.persistent);
   fs::create_directories(f.persistent);
+  // The previous iteration's files and deletions reach the disk here, outside the timing, instead of
+  // in the first sync of the next run.
+  engine::SyncFileSystem(f.persistent);
   engine::Folders::SetPersistent(f.persistent);
   engine::Folders::SetStreaming(f.streaming);
   engine::Folders::SetBuiltinResources(f.root / "no-resources");
@@ -240,10 +245,14 @@ void Reset(Fixture& f) {
 
 void BM_Startup_Ours(benchmark::State& state) {
   Fixture& f = Prepared();
+  benchstartup::PhaseClock phases(benchstartup::LoadingRoadMarks());
+  phases.CountFrames(true);
+  int iterations = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Reset(f);
     state.ResumeTiming();
+    phases.Start("start");
     engine::SceneObject::Create("GameManager")->Add<bingo::GameManager>();
     engine::SceneObject::Create("Loader")->Add<bingo::LoadManager>();
     bool failed = false;
@@ -255,9 +264,12 @@ void BM_Startup_Ours(benchmark::State& state) {
       // Nothing else to do while a transfer is on its way.
       if (engine::Web::PendingCount() > 0 && engine::Workers::Pending() == 0) engine::Web::WaitForActivity(5);
     }
+    phases.Stop();
+    ++iterations;
     bingo::ResourceLinks::statusObserver = {};
     if (failed) state.SkipWithError("the road failed");
   }
+  phases.Report(state, iterations);
   state.counters["shippedFiles"] = static_cast<double>(f.shippedFiles);
   state.counters["shippedMB"] = static_cast<double>(f.shippedBytes) / 1e6;
   state.counters["updateMB"] = static_cast<double>(f.updateBytes) / 1e6;
@@ -269,10 +281,13 @@ size_t ToFile(char* data, size_t size, size_t count, void* file) {
 
 void BM_Startup_Reference(benchmark::State& state) {
   Fixture& f = Prepared();
+  benchstartup::PhaseClock phases({});
+  int iterations = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Reset(f);
     state.ResumeTiming();
+    phases.Start("extract");
     // The shipped archive, extracted plainly.
     int error = 0;
     zip_t* za = zip_open((f.streaming / "assets.zip").c_str(), ZIP_RDONLY, &error);
@@ -290,6 +305,7 @@ void BM_Startup_Reference(benchmark::State& state) {
     }
     zip_close(za);
     // The same addresses, one kept-alive connection.
+    phases.Mark("fetch");
     CURL* curl = curl_easy_init();
     int index = 0;
     for (const std::string& url : f.urls) {
@@ -304,6 +320,7 @@ void BM_Startup_Reference(benchmark::State& state) {
     }
     curl_easy_cleanup(curl);
     // Whole-file reads of every table and bundle the road reads.
+    phases.Mark("reads");
     size_t total = 0;
     for (const std::string& rel : f.reads) {
       std::ifstream in(f.persistent / rel, std::ios::binary);
@@ -312,7 +329,10 @@ void BM_Startup_Reference(benchmark::State& state) {
       total += s.str().size();
     }
     benchmark::DoNotOptimize(total);
+    phases.Stop();
+    ++iterations;
   }
+  phases.Report(state, iterations);
 }
 
 BENCHMARK(BM_Startup_Ours)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -227,6 +227,16 @@ void LoadManager::ConnectHall() {
     engine::Log::Error("LoadManager: no hall connection to open");
 }
 
+bool LoadManager::InitIsSet() {
+  // Read every frame while the bar moves: the store is asked again only after it may have changed.
+  const std::uint64_t generation = engine::Prefs::Generation();
+  if (generation != initGeneration_) {
+    initSet_ = engine::Prefs::GetString("init") == "true";
+    initGeneration_ = generation;
+  }
+  return initSet_;
+}
+
 void LoadManager::OnFrame() {
   const float delta = static_cast<float>(engine::Time::Delta());
   loadStrTime += delta;
@@ -245,7 +255,7 @@ void LoadManager::OnFrame() {
   if (engine::Text* status = statuText.Get()) status->SetText(ResourceLinks::loadShowTips);
   engine::Image* bar = loadImg.Get();
   float fill = bar ? bar->FillAmount() : 0;
-  if (fill < targetPorgressPrecent) fill = Clamp01(fill + (engine::Prefs::GetString("init") == "true" ? 0.005f : 0.0005f));
+  if (fill < targetPorgressPrecent) fill = Clamp01(fill + (InitIsSet() ? 0.005f : 0.0005f));
   if (NetLobby::hallNetHasOpen) {
     targetPorgressPrecent = 1;
     if (fill < 0.98f) fill = 0.98f;

@@ -131,12 +131,10 @@ class LoadManager : public engine::Behaviour {
   // deletes it again. Throws StorageError when the archive is refused.
   static bool LoadStringAssets(const std::string& persistentDataPath, const std::string& dest_path,
                                std::string_view bytes);
-  // The same into a staged install: the archive is transient, its files go below the staging subfolder.
-  static bool LoadStringAssets(StagedInstall& install, std::string_view subfolder, const std::string& dest_path,
+  // The same into a staged install, from the bytes in memory: the files go below the staging subfolder;
+  // name labels the archive in messages.
+  static bool LoadStringAssets(StagedInstall& install, std::string_view subfolder, const std::string& name,
                                std::string_view bytes, std::string* why);
-
-  // Writes a transient archive (deleted after use) without a sync; false, with why, on failure.
-  static bool WriteTransient(const std::string& path, std::string_view bytes, std::string* why);
 
   static void Register();
   static void ResetForTests();
@@ -155,10 +153,15 @@ class LoadManager : public engine::Behaviour {
   void AfterVersionCheck();
   void ConnectHall();
 
+  // Whether "init" is "true", as the bar's pace wants it each frame.
+  bool InitIsSet();
+
   std::shared_ptr<StagedInstall> install_;
   bool updateFailed_ = false;
   // FileName -> Version of the local resource list, read by Step1.
   std::map<std::string, std::string> localVersions_;
+  std::uint64_t initGeneration_ = UINT64_MAX;
+  bool initSet_ = false;
 };
 
 }  // namespace bingo

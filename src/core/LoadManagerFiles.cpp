@@ -1,9 +1,4 @@
 // The loader's file operations.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -66,32 +61,11 @@ bool LoadManager::LoadStringAssets(const std::string& persistentDataPath, const 
   return true;
 }
 
-bool LoadManager::WriteTransient(const std::string& path, std::string_view bytes, std::string* why) {
-  // Deleted right after use, and removed by the next start's recovery when a kill comes first: it
-  // needs no sync, which for a large archive would cost a full write-back for nothing.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) {
-    *why = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool ok = engine::WriteAllToFd(fd, bytes.data(), bytes.size());
-  const int err = errno;
-  ::close(fd);
-  if (!ok) {
-    *why = "cannot write " + path + ": " + std::strerror(err);
-    DeleteFile(fs::path(path).parent_path().string(), fs::path(path).filename().string());
-  }
-  return ok;
-}
-
-bool LoadManager::LoadStringAssets(StagedInstall& install, std::string_view subfolder, const std::string& dest_path,
+bool LoadManager::LoadStringAssets(StagedInstall& install, std::string_view subfolder, const std::string& name,
                                    std::string_view bytes, std::string* why) {
-  const fs::path archive(dest_path);
-  engine::Log::Info("LoadStringAssets " + dest_path + " size:" + std::to_string(bytes.size()));
-  if (!WriteTransient(dest_path, bytes, why)) return false;
-  const bool ok = install.StageArchive(subfolder, archive, why);
-  DeleteFile(archive.parent_path().string(), archive.filename().string());
-  return ok;
+  engine::Log::Info("LoadStringAssets " + name + " size:" + std::to_string(bytes.size()));
+  // Extracted where the bytes lie: writing the archive out first would only copy it through the disk.
+  return install.StageArchiveBytes(subfolder, name, bytes, why);
 }
 
 }  // namespace bingo

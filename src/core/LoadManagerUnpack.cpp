@@ -29,7 +29,7 @@ engine::Routine LoadManager::LoadZip() {
   install_ = std::make_shared<StagedInstall>(persistent);
   std::string why;
   bool ok = install_->Begin(std::nullopt) &&
-            LoadStringAssets(*install_, "", (persistent / "assets.zip").string(), request->Text(), &why);
+            LoadStringAssets(*install_, "", "assets.zip", request->Text(), &why);
   bool shipsList = false;
   if (ok) {
     for (const std::string& name : install_->StagedNames()) shipsList = shipsList || name == ScriptTrust::kListName;

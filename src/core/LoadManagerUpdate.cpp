@@ -284,12 +284,6 @@ engine::Routine LoadManager::LoadLuaScriptZip(std::string bytes, std::function<v
     FailUpdate("the script archive: " + why);
     co_return;
   }
-  const fs::path archive = engine::Folders::Persistent() / kScriptArchive;
-  if (!WriteTransient(archive.string(), bytes, &why)) {
-    FailUpdate(why);
-    co_return;
-  }
-  bytes.clear();
   struct Outcome {
     bool ok = false;
     bool done = false;
@@ -297,17 +291,17 @@ engine::Routine LoadManager::LoadLuaScriptZip(std::string bytes, std::function<v
   };
   auto outcome = std::make_shared<Outcome>();
   std::shared_ptr<StagedInstall> install = install_;
+  // The worker extracts from the bytes themselves; no transient copy of the archive goes to disk.
+  auto archive = std::make_shared<std::string>(std::move(bytes));
   engine::Workers::Run(
       [install, archive, outcome] {
         try {
-          outcome->ok = install->StageArchive("LuaScript", archive, &outcome->why);
+          outcome->ok = install->StageArchiveBytes("LuaScript", kScriptArchive, *archive, &outcome->why);
         } catch (const std::exception& e) {
           outcome->why = e.what();
         } catch (...) {
           outcome->why = "unknown failure";
         }
-        std::error_code ec;
-        fs::remove(archive, ec);
       },
       [outcome] { outcome->done = true; });
   auto extracted = engine::WaitUntil([outcome] { return outcome->done; });

@@ -117,11 +117,17 @@ bool StagedInstall::Begin(std::optional<DigestList> trusted) {
 
 bool StagedInstall::Check(std::string_view relativeName, std::string_view bytes, std::string* why) const {
   if (!trusted_) return true;
+  // An unlisted name is refused without hashing its bytes.
+  const bool listed = trusted_->DigestOf(relativeName) != nullptr;
+  return Matches(relativeName, listed ? engine::Sha256Hex(bytes) : std::string(), why);
+}
+
+bool StagedInstall::Matches(std::string_view relativeName, std::string_view sha256, std::string* why) const {
   std::string reason;
   const std::string* listed = trusted_->DigestOf(relativeName);
   if (!listed) {
     reason = "unlisted";
-  } else if (*listed != engine::Sha256Hex(bytes)) {
+  } else if (*listed != sha256) {
     reason = "digest mismatch";
   } else {
     return true;
@@ -154,6 +160,33 @@ bool StagedInstall::StageTrustedList(std::string_view signedBytes, std::string* 
 }
 
 bool StagedInstall::StageArchive(std::string_view subfolder, const fs::path& archive, std::string* why) {
+  return StageExtracted(
+      subfolder, archive.filename().string(),
+      [&](const fs::path& into, const engine::ZipLimits& limits) { return engine::ExtractZip(archive, into, limits); },
+      why);
+}
+
+bool StagedInstall::StageArchiveBytes(std::string_view subfolder, const std::string& label, std::string_view bytes,
+                                      std::string* why) {
+  return StageExtracted(
+      subfolder, label,
+      [&](const fs::path& into, const engine::ZipLimits& limits) {
+        std::string error;
+        auto reader = engine::ZipReader::OpenView(bytes, &error);
+        if (!reader) {
+          engine::ZipResult refused;
+          refused.error = error;
+          return refused;
+        }
+        return engine::ExtractZip(*reader, into, limits);
+      },
+      why);
+}
+
+bool StagedInstall::StageExtracted(
+    std::string_view subfolder, const std::string& label,
+    const std::function<engine::ZipResult(const fs::path& into, const engine::ZipLimits& limits)>& extract,
+    std::string* why) {
   if (!active_) return Fail("no transaction begun", why);
   if (failed_) return Fail("the transaction has failed: " + error_, why);
   fs::path into = Files();
@@ -166,18 +199,16 @@ bool StagedInstall::StageArchive(std::string_view subfolder, const fs::path& arc
   engine::ZipLimits limits;
   limits.backslashIsSeparator = true;
   limits.refuseFolderEntries = true;
+  // The digests come out of the extraction itself: no file is read back to be checked.
+  limits.digestFiles = trusted_.has_value();
   Step("write archive " + (subfolder.empty() ? std::string(".") : std::string(subfolder)));
   if (!engine::MakeFolders(into.parent_path(), &reason)) return Fail(reason, why);
-  engine::ZipResult result = engine::ExtractZip(archive, into, limits);
-  if (!result) return Fail("archive " + archive.filename().string() + " refused: " + result.error, why);
+  engine::ZipResult result = extract(into, limits);
+  if (!result) return Fail("archive " + label + " refused: " + result.error, why);
   if (trusted_) {
     const std::string prefix = subfolder.empty() ? std::string() : std::string(subfolder) + "/";
-    for (const std::string& name : FilesBelow(into)) {
-      std::string error;
-      auto bytes = engine::ReadFile(into / name, &error);
-      if (!bytes) return Fail("cannot read the extracted " + name + ": " + error, why);
-      if (!Check(prefix + name, *bytes, &reason)) return Fail(reason, why);
-    }
+    for (const auto& [name, digest] : result.digests)
+      if (!Matches(prefix + name, digest, &reason)) return Fail(reason, why);
   }
   return true;
 }

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/Zip.h"
 #include "scripting/DigestList.h"
 
 namespace bingo {
@@ -54,6 +55,10 @@ class StagedInstall {
   // Extracts a ZIP archive into the staging subfolder (relative to P; "" for P itself) through the
   // engine's checked extraction, then checks every extracted file against the list when there is one.
   bool StageArchive(std::string_view subfolder, const std::filesystem::path& archive, std::string* why = nullptr);
+  // The same for an archive held in memory, read where it lies (no copy, on disk or in memory); label
+  // names it in messages.
+  bool StageArchiveBytes(std::string_view subfolder, const std::string& label, std::string_view bytes,
+                         std::string* why = nullptr);
   // The relative names staged so far, sorted.
   std::vector<std::string> StagedNames() const;
 
@@ -72,6 +77,13 @@ class StagedInstall {
 
  private:
   bool Fail(std::string why, std::string* out);
+  // Whether the trusted list gives the name this digest; a refusal is logged with its reason.
+  bool Matches(std::string_view relativeName, std::string_view sha256, std::string* why) const;
+  // StageArchive for either source: extract runs the engine's checked extraction into the folder.
+  bool StageExtracted(std::string_view subfolder, const std::string& label,
+                      const std::function<engine::ZipResult(const std::filesystem::path& into,
+                                                            const engine::ZipLimits& limits)>& extract,
+                      std::string* why);
   std::filesystem::path Root() const { return target_ / stagingRoot_; }
   std::filesystem::path Files() const { return Root() / kFilesFolder; }
   // Moves every staged file of root into target (the marker is present), then syncs and cleans up.

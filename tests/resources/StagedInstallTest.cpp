@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Digest.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Zip.h"
 #include "resources/StagedInstall.h"
@@ -172,34 +174,52 @@ TEST_F(StagedInstallTest, ArchivesAreExtractedWholeAndEachFileChecked) {
   good.Add("ui/a.lua.txt", "a");
   good.Add("ui\\main\\b.lua.txt", "b");
   ASSERT_TRUE(good.Save(dir / "good.zip"));
-  {
-    StagedInstall install(P);
-    ASSERT_TRUE(install.Begin(Listed({{"LuaScript/ui/a.lua.txt", "a"}, {"LuaScript/ui/main/b.lua.txt", "b"}})));
-    ASSERT_TRUE(install.StageArchive("LuaScript", dir / "good.zip"));
-    ASSERT_TRUE(install.Commit());
-    EXPECT_EQ(Tree(P / "LuaScript").size(), 2u);
-    EXPECT_TRUE(fs::exists(P / "LuaScript/ui/main/b.lua.txt"));
-  }
-  const auto before = Tree(P);
-  {
-    // One extracted file whose bytes the list does not give fails the whole archive.
-    StagedInstall install(P);
-    ASSERT_TRUE(install.Begin(Listed({{"LuaScript/ui/a.lua.txt", "other"}, {"LuaScript/ui/main/b.lua.txt", "b"}})));
-    EXPECT_FALSE(install.StageArchive("LuaScript", dir / "good.zip"));
-    install.Abandon();
-    EXPECT_EQ(Tree(P), before);
-  }
-  {
-    // Without a list (the shipped archive) nothing is checked; a folder entry is still refused.
-    engine::ZipWriter folderEntry;
-    folderEntry.Add("config/", "");
-    folderEntry.Add("config/a.csv", "x");
-    ASSERT_TRUE(folderEntry.Save(dir / "folder.zip"));
-    StagedInstall install(P);
-    ASSERT_TRUE(install.Begin(std::nullopt));
-    EXPECT_FALSE(install.StageArchive("", dir / "folder.zip"));
-    install.Abandon();
-    EXPECT_EQ(Tree(P), before);
+  engine::ZipWriter folderEntry;
+  folderEntry.Add("config/", "");
+  folderEntry.Add("config/a.csv", "x");
+  ASSERT_TRUE(folderEntry.Save(dir / "folder.zip"));
+  using Stager = std::function<bool(StagedInstall&, std::string_view, const fs::path&, std::string*)>;
+  // From a file, and from the bytes in memory, alike.
+  const std::vector<std::pair<const char*, Stager>> forms = {
+      {"file", [](StagedInstall& install, std::string_view sub, const fs::path& archive,
+                  std::string* why) { return install.StageArchive(sub, archive, why); }},
+      {"bytes", [](StagedInstall& install, std::string_view sub, const fs::path& archive, std::string* why) {
+         const std::string bytes = engine::ReadFile(archive).value_or("");
+         return install.StageArchiveBytes(sub, archive.filename().string(), bytes, why);
+       }},
+  };
+  for (const auto& [form, stage] : forms) {
+    SCOPED_TRACE(form);
+    {
+      StagedInstall install(P);
+      ASSERT_TRUE(install.Begin(Listed({{"LuaScript/ui/a.lua.txt", "a"}, {"LuaScript/ui/main/b.lua.txt", "b"}})));
+      ASSERT_TRUE(stage(install, "LuaScript", dir / "good.zip", nullptr));
+      ASSERT_TRUE(install.Commit());
+      EXPECT_EQ(Tree(P / "LuaScript").size(), 2u);
+      EXPECT_TRUE(fs::exists(P / "LuaScript/ui/main/b.lua.txt"));
+    }
+    const auto before = Tree(P);
+    {
+      // One extracted file whose bytes the list does not give fails the whole archive.
+      StagedInstall install(P);
+      ASSERT_TRUE(install.Begin(Listed({{"LuaScript/ui/a.lua.txt", "other"}, {"LuaScript/ui/main/b.lua.txt", "b"}})));
+      std::string why;
+      EXPECT_FALSE(stage(install, "LuaScript", dir / "good.zip", &why));
+      EXPECT_EQ(why, "digest mismatch: LuaScript/ui/a.lua.txt");
+      EXPECT_TRUE(install.Failed());
+      install.Abandon();
+      EXPECT_EQ(Tree(P), before);
+    }
+    {
+      // Without a list (the shipped archive) nothing is checked; a folder entry is still refused.
+      StagedInstall install(P);
+      ASSERT_TRUE(install.Begin(std::nullopt));
+      std::string why;
+      EXPECT_FALSE(stage(install, "", dir / "folder.zip", &why));
+      EXPECT_NE(why.find("archive folder.zip refused"), std::string::npos) << why;
+      install.Abandon();
+      EXPECT_EQ(Tree(P), before);
+    }
   }
 }
 

@@ -72,6 +72,21 @@ std::optional<std::string> DigestOfFile(const EVP_MD* md, const std::filesystem:
   return digest;
 }
 
+}  // namespace
+
+struct Sha256Stream::Impl {
+  Hasher hasher{EVP_sha256()};
+};
+
+Sha256Stream::Sha256Stream() : impl_(std::make_unique<Impl>()) {}
+Sha256Stream::~Sha256Stream() = default;
+
+void Sha256Stream::Update(std::string_view bytes) { impl_->hasher.Update(bytes.data(), bytes.size()); }
+
+std::string Sha256Stream::HexDigest() { return impl_->hasher.Finish().value_or(std::string()); }
+
+namespace {
+
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;

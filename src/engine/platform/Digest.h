@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +27,24 @@ std::optional<std::string> Sha256HexStream(std::istream& in);
 // nullopt when the file cannot be opened or read.
 std::optional<std::string> Md5HexFile(const std::filesystem::path& path, std::string* error = nullptr);
 std::optional<std::string> Sha256HexFile(const std::filesystem::path& path, std::string* error = nullptr);
+
+// SHA-256 of bytes that arrive in pieces, such as an archive entry while it is written out.
+class Sha256Stream {
+ public:
+  Sha256Stream();
+  ~Sha256Stream();
+  Sha256Stream(const Sha256Stream&) = delete;
+  Sha256Stream& operator=(const Sha256Stream&) = delete;
+
+  void Update(std::string_view bytes);
+  // Lower-case hex of everything given so far; empty when the digest could not be computed. Ends
+  // the stream: nothing more may be added.
+  std::string HexDigest();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 // Lower-case hex, two digits per byte, high digit first.
 std::string HexEncode(std::span<const std::uint8_t> bytes);

@@ -32,6 +32,7 @@ struct Store {
   sqlite3_stmt* put = nullptr;
   sqlite3_stmt* del = nullptr;
   sqlite3_stmt* delAll = nullptr;
+  std::uint64_t generation = 0;
 
   ~Store() { CloseDb(); }
 
@@ -198,6 +199,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
 }
 
 bool OpenLocked(Store& s, const std::filesystem::path& path) {
+  ++s.generation;
   s.CloseDb();
   s.path = path;
   s.lazy = false;
@@ -271,6 +273,7 @@ void Fail(Store& s, int rc, std::string_view what, std::string_view key) {
 bool Put(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& bindValue) {
   Store& s = S();
   std::lock_guard lock(s.mutex);
+  ++s.generation;
   if (!EnsureOpen(s)) return false;
   BindKey(s.put, key);
   sqlite3_bind_int(s.put, 2, kind);
@@ -313,6 +316,7 @@ bool Prefs::Open(const std::filesystem::path& path) {
 void Prefs::Close() {
   Store& s = S();
   std::lock_guard lock(s.mutex);
+  ++s.generation;
   s.CloseDb();
 }
 
@@ -372,6 +376,7 @@ bool Prefs::HasKey(std::string_view key) {
 bool Prefs::DeleteKey(std::string_view key) {
   Store& s = S();
   std::lock_guard lock(s.mutex);
+  ++s.generation;
   if (!EnsureOpen(s)) return false;
   BindKey(s.del, key);
   int rc = StepAndReset(s.del);
@@ -383,6 +388,7 @@ bool Prefs::DeleteKey(std::string_view key) {
 bool Prefs::DeleteAll() {
   Store& s = S();
   std::lock_guard lock(s.mutex);
+  ++s.generation;
   if (!EnsureOpen(s)) return false;
   int rc = StepAndReset(s.delAll);
   if (rc == SQLITE_DONE) return true;
@@ -395,6 +401,14 @@ void Prefs::Save() {
   std::lock_guard lock(s.mutex);
   if (!s.db) return;
   sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+std::uint64_t Prefs::Generation() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  // The next read reopens the store at the new default path, so it may answer differently.
+  if (s.db && s.lazy && s.path != DefaultPath()) ++s.generation;
+  return s.generation;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // folder. Keys come from scripts, so they only ever reach SQL as bound parameters.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -38,6 +39,12 @@ class Prefs {
   static bool DeleteAll();
   // Writes are already durable; this folds the write-ahead log back into the main file.
   static void Save();
+
+  // Changes whenever a later read may answer differently than an earlier one: a write or delete
+  // (even a failed one), an open, a close, and a store opened by first use that is about to follow a
+  // moved persistent folder. A caller that reads a key every frame reads it again only then. Writes
+  // by another process to the same file are not seen; the store belongs to this one.
+  static std::uint64_t Generation();
 };
 
 }  // namespace engine

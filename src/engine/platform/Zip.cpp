@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/platform/Digest.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/base/Log.h"
 
@@ -101,11 +102,20 @@ std::optional<ZipReader> ZipReader::OpenFile(const fs::path& path, std::string* 
 
 std::optional<ZipReader> ZipReader::OpenBytes(std::string bytes, std::string* error) {
   auto impl = std::make_unique<Impl>();
-  impl->origin = "(memory)";
   impl->bytes = std::move(bytes);
+  const std::string_view view = impl->bytes;
+  return OpenMemory(std::move(impl), view, error);
+}
+
+std::optional<ZipReader> ZipReader::OpenView(std::string_view bytes, std::string* error) {
+  return OpenMemory(std::make_unique<Impl>(), bytes, error);
+}
+
+std::optional<ZipReader> ZipReader::OpenMemory(std::unique_ptr<Impl> impl, std::string_view bytes, std::string* error) {
+  impl->origin = "(memory)";
   zip_error_t zerror;
   zip_error_init(&zerror);
-  zip_source_t* source = zip_source_buffer_create(impl->bytes.data(), impl->bytes.size(), 0, &zerror);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerror);
   if (source) {
     impl->archive = zip_open_from_source(source, ZIP_RDONLY, &zerror);
     if (!impl->archive) zip_source_free(source);
@@ -274,8 +284,8 @@ std::string_view ParentOf(std::string_view relative) {
 }
 
 // Writes every planned entry below root, checking size and CRC.
-bool Stage(ZipReader& reader, const std::vector<PlannedEntry>& plan, const fs::path& root, ZipResult& result,
-           std::string* error) {
+bool Stage(ZipReader& reader, const std::vector<PlannedEntry>& plan, const fs::path& root, const ZipLimits& limits,
+           ZipResult& result, std::string* error) {
   FolderMaker folders(root);
   const auto& entries = reader.Entries();
   for (const auto& item : plan) {
@@ -289,6 +299,8 @@ bool Stage(ZipReader& reader, const std::vector<PlannedEntry>& plan, const fs::p
     if (fd < 0) return Fail(error, "entry \"" + entries[item.index].name + "\": cannot create: " + std::strerror(errno));
     std::uint64_t written = 0;
     int writeErrno = 0;
+    std::optional<Sha256Stream> digest;
+    if (limits.digestFiles) digest.emplace();
     bool ok = reader.ReadTo(
         item.index,
         [&](std::string_view chunk) {
@@ -296,6 +308,7 @@ bool Stage(ZipReader& reader, const std::vector<PlannedEntry>& plan, const fs::p
             writeErrno = errno;
             return false;
           }
+          if (digest) digest->Update(chunk);
           written += chunk.size();
           return true;
         },
@@ -307,6 +320,7 @@ bool Stage(ZipReader& reader, const std::vector<PlannedEntry>& plan, const fs::p
     if (closed != 0) return Fail(error, "entry \"" + entries[item.index].name + "\": cannot write");
     result.files++;
     result.bytes += written;
+    if (digest) result.digests.insert_or_assign(item.relative, digest->HexDigest());
   }
   return true;
 }
@@ -468,7 +482,7 @@ ZipResult ExtractZip(ZipReader& reader, const fs::path& targetIn, const ZipLimit
   if (::mkdir(staged.c_str(), 0755) != 0 || ::mkdir(backups.c_str(), 0700) != 0)
     return refuse("cannot create a staging folder beside the target");
 
-  if (!Stage(reader, plan, staged, result, &why)) return refuse(why);
+  if (!Stage(reader, plan, staged, limits, result, &why)) return refuse(why);
 
   if (!targetExists) {
     if (::rename(staged.c_str(), target.c_str()) != 0)
@@ -495,7 +509,8 @@ ZipResult ExtractZip(const fs::path& archive, const fs::path& target, const ZipL
 
 ZipResult ExtractZipBytes(std::string_view bytes, const fs::path& target, const ZipLimits& limits) {
   std::string why;
-  auto reader = ZipReader::OpenBytes(std::string(bytes), &why);
+  // The bytes outlive the extraction: no copy.
+  auto reader = ZipReader::OpenView(bytes, &why);
   if (!reader) {
     ZipResult result;
     result.error = why;

@@ -25,6 +25,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -42,6 +43,9 @@ struct ZipLimits {
   bool backslashIsSeparator = false;
   // Folder entries (names ending in "/") create their folder unless refused here.
   bool refuseFolderEntries = false;
+  // Each file's SHA-256 is taken while it is written (ZipResult::digests), for a caller that checks
+  // the extracted files against a list without reading them back.
+  bool digestFiles = false;
 };
 
 struct ZipEntry {
@@ -60,6 +64,9 @@ class ZipReader {
   // The reader keeps its own copy of the bytes.
   static std::optional<ZipReader> OpenBytes(std::string bytes, std::string* error = nullptr);
   static std::optional<ZipReader> OpenBytes(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+  // Reads the bytes where they are, without a copy: the caller keeps them alive and unchanged for as
+  // long as the reader lives.
+  static std::optional<ZipReader> OpenView(std::string_view bytes, std::string* error = nullptr);
 
   ZipReader(ZipReader&&) noexcept;
   ZipReader& operator=(ZipReader&&) noexcept;
@@ -84,6 +91,7 @@ class ZipReader {
  private:
   struct Impl;
   explicit ZipReader(std::unique_ptr<Impl> impl);
+  static std::optional<ZipReader> OpenMemory(std::unique_ptr<Impl> impl, std::string_view bytes, std::string* error);
   std::unique_ptr<Impl> impl_;
 };
 
@@ -92,6 +100,9 @@ struct ZipResult {
   std::string error;        // why the archive was refused
   std::uint64_t files = 0;  // files written
   std::uint64_t bytes = 0;  // bytes written
+  // With ZipLimits::digestFiles: lower-case hex SHA-256 by relative name ("/"-separated, as the file
+  // lies below the target), of the bytes the file holds (a name written twice keeps the later ones).
+  std::map<std::string, std::string> digests;
   explicit operator bool() const { return ok; }
 };
 

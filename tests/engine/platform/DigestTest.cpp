@@ -40,6 +40,11 @@ TEST(Digest, KnownVectorsAgreeAcrossBytesStreamAndFile) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << c.input;
     EXPECT_EQ(engine::Md5HexFile(path), c.md5);
     EXPECT_EQ(engine::Sha256HexFile(path), c.sha256);
+    // Given in uneven pieces, the streamed digest is the one-shot one.
+    engine::Sha256Stream stream;
+    for (std::size_t at = 0, piece = 1; at < c.input.size(); at += piece, piece = piece * 3 + 1)
+      stream.Update(std::string_view(c.input).substr(at, piece));
+    EXPECT_EQ(stream.HexDigest(), c.sha256);
   }
   EXPECT_NE(engine::Sha256Hex(big), engine::Sha256Hex(big.substr(1)));
 }

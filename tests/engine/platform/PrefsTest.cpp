@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -174,6 +175,39 @@ TEST_F(PrefsTest, OpensLazilyInThePersistentFolder) {
   ASSERT_TRUE(engine::Prefs::SetInt("stays", 1));
   EXPECT_EQ(engine::Prefs::CurrentPath(), File());
   EXPECT_FALSE(fs::exists(dir_ / "third"));
+}
+
+// A reader that asks again only when the generation moved sees every change a call could bring.
+TEST_F(PrefsTest, TheGenerationMovesWithEveryChangeAndOnlyThen) {
+  ASSERT_TRUE(engine::Prefs::SetString("init", "true"));
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"set", [] { engine::Prefs::SetString("init", "false"); }},
+      {"set to the same value", [] { engine::Prefs::SetString("init", "false"); }},
+      {"set as another type", [] { engine::Prefs::SetInt("init", 1); }},
+      {"delete", [] { engine::Prefs::DeleteKey("init"); }},
+      {"delete all", [] { engine::Prefs::DeleteAll(); }},
+      {"open", [this] { engine::Prefs::Open(File()); }},
+      {"close", [] { engine::Prefs::Close(); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    const auto before = engine::Prefs::Generation();
+    engine::Prefs::GetString("init");
+    engine::Prefs::HasKey("init");
+    EXPECT_EQ(engine::Prefs::Generation(), before) << "reads change nothing";
+    change();
+    EXPECT_NE(engine::Prefs::Generation(), before);
+  }
+
+  // A store opened by first use moves with the persistent folder: the generation says so before the
+  // next read does.
+  engine::Folders::SetPersistent(dir_ / "first");
+  ASSERT_TRUE(engine::Prefs::SetString("init", "true"));
+  const auto opened = engine::Prefs::Generation();
+  EXPECT_EQ(engine::Prefs::Generation(), opened);
+  engine::Folders::SetPersistent(dir_ / "second");
+  EXPECT_NE(engine::Prefs::Generation(), opened);
+  EXPECT_EQ(engine::Prefs::GetString("init"), "");
 }
 
 TEST_F(PrefsTest, FloatsKeepTheirSpecialValues) {

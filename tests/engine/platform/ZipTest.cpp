@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "engine/platform/Digest.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Zip.h"
 #include "support/FileSizeLimit.h"
@@ -277,6 +278,34 @@ TEST_F(ZipExtract, BackslashSeparatorsWhenAsked) {
   limits.backslashIsSeparator = true;
   ASSERT_TRUE(engine::ExtractZipBytes(bytes, target, limits));
   EXPECT_EQ(Get(target / "ui/main/a.lua.txt"), "lua");
+}
+
+TEST_F(ZipExtract, DigestsOfTheWrittenFilesWhenAsked) {
+  const std::string big(200'000, 'q');  // several read chunks
+  // By the name the file has below the target; a folder entry has none.
+  const auto bytes = Zip({{"a.txt", "later"}, {"ui\\b.lua.txt", big}, {"e/", ""}});
+  EXPECT_TRUE(engine::ExtractZipBytes(bytes, root / "plain").digests.empty());
+  engine::ZipLimits limits;
+  limits.backslashIsSeparator = true;
+  limits.digestFiles = true;
+  auto result = engine::ExtractZipBytes(bytes, target, limits);
+  ASSERT_TRUE(result) << result.error;
+  const std::map<std::string, std::string> expected = {{"a.txt", engine::Sha256Hex(std::string_view("later"))},
+                                                       {"ui/b.lua.txt", engine::Sha256Hex(big)}};
+  EXPECT_EQ(result.digests, expected);
+  EXPECT_EQ(Get(target / "a.txt"), "later");
+}
+
+TEST_F(ZipExtract, AViewIsReadWhereItLies) {
+  const std::string bytes = Zip({{"a.txt", "A"}, {"b/c.txt", "C"}});
+  auto reader = engine::ZipReader::OpenView(bytes);
+  ASSERT_TRUE(reader);
+  EXPECT_EQ(reader->Read("b/c.txt"), "C");
+  ASSERT_TRUE(engine::ExtractZip(*reader, target));
+  EXPECT_EQ(Get(target / "a.txt"), "A");
+  std::string error;
+  EXPECT_FALSE(engine::ZipReader::OpenView("not an archive", &error));
+  EXPECT_NE(error.find("(memory)"), std::string::npos);
 }
 
 TEST_F(ZipExtract, RefusedArchivesLeaveTheTargetExactlyAsItWas) {
