@@ -25,8 +25,9 @@ local RES_BUNDLE = "Game/Game1/Game1Res/game1res.respak"
 local CARD_TEMPLATE = "Card"
 local CONTINUE_TEMPLATE = "ContinueButton"
 local DAUBED = Color(1, 0.78, 0.2)
+-- The card area of the scene, in canvas units, and the card template's own size.
+local AREA_WIDTH, AREA_HEIGHT = 600, 590
 local CARD_WIDTH, CARD_HEIGHT = 460, 540
-local AREA_HEIGHT = 1100
 
 -- By card index from 0: { data = a Cards card, view = its object, cells = { Image by cell }, title = Text }.
 local cards = {}
@@ -58,14 +59,16 @@ local function TextOf(obj, path)
   return found and found:Get("Text")
 end
 
--- Where card k of n stands in the card area, and how large.
+-- Where card k (from 0) of n stands in the card area, and how large: two columns up to four cards,
+-- four beyond, every card at the largest scale that fits.
 local function Placement(k, n)
-  local rows = (n + 1) // 2
-  local scale = math.min(1, AREA_HEIGHT / (rows * CARD_HEIGHT))
-  local col = k % 2
-  local row = k // 2
-  local x = (n == 1) and 0 or (col - 0.5) * CARD_WIDTH * scale * 1.04
-  local y = ((rows - 1) / 2 - row) * CARD_HEIGHT * scale * 1.02
+  local cols = n <= 1 and 1 or (n <= 4 and 2 or 4)
+  local rows = (n + cols - 1) // cols
+  local scale = math.min(1, AREA_WIDTH / (cols * CARD_WIDTH), AREA_HEIGHT / (rows * CARD_HEIGHT))
+  local col = k % cols
+  local row = k // cols
+  local x = (col - (cols - 1) / 2) * CARD_WIDTH * scale
+  local y = ((rows - 1) / 2 - row) * CARD_HEIGHT * scale
   return Vector2(x, y), scale
 end
 
