@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/csvBigMapModel.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scenes.h"
 #include "network/Player.h"
@@ -19,6 +20,24 @@ void AddEnterTheGame(int32_t gameId) {
   Player::isFromLoginToHall = false;
   Player::gameId = gameId;
   engine::Scenes::Load("Ready");
+}
+
+std::map<int32_t, int32_t>& GetBingoRank() { return Player::bingoRankDict; }
+
+int32_t GetLastRank() { return Player::lastBingoRank; }
+
+void AddPetToArr(int32_t petId) { Player::GetPetArrInJieSuan.push_back(petId); }
+
+bool ShowOpenHalloweenProgress() {
+  auto progress = Player::gameId_HalloweenProgressDic.find(Player::gameId);
+  if (progress == Player::gameId_HalloweenProgressDic.end()) return false;
+  auto row = csvBigMapModel::GetBigMapData(Player::gameId);
+  return row && row->hasHalloween && progress->second < 100;
+}
+
+bool ShowHalloweenScore() {
+  auto row = csvBigMapModel::GetBigMapData(Player::gameId);
+  return row && row->gameType == 1;
 }
 
 }  // namespace bingo::LuaCallVelk

@@ -107,8 +107,9 @@ TEST_F(ShippedContent, EveryTemplateAndSceneBuildsWithoutALoggedProblem) {
   for (const char* road : {"Splash", "0Loading", "1Main"}) EXPECT_TRUE(scenes.count(road)) << road;
 }
 
-// Reference fields that their components never read.
-const std::set<std::string> kUnread = {"AchievementCanvasControl.showObj"};
+// Reference fields that their components never read, or that code sets at run time (the guide mask's
+// target is each guide step's own).
+const std::set<std::string> kUnread = {"AchievementCanvasControl.showObj", "Guide.target"};
 
 // Each reference field of the client's own components (not the engine's widgets, whose references
 // are optional) that the built scene leaves unset, as "object path: Type.field".

@@ -16,6 +16,23 @@ void AddRoomBinders() {
     Bindings::Add("ShowPayOut", &BindShowPayOut);
     Bindings::Add("ReadyDetailControl", &BindReadyDetailControl);
     Bindings::Add("ShowReadyUserInfo", &BindShowReadyUserInfo);
+    Bindings::Add("UpdateRoomInformation", &BindUpdateRoomInformation);
+    Bindings::Add("ReadyShowPets", &BindReadyShowPets);
+    Bindings::Add("ReadyShowPetsForTwoChooseOne", &BindReadyShowPetsForTwoChooseOne);
+    Bindings::Add("ReadyHalloweenControl", &BindReadyHalloweenControl);
+    Bindings::Add("ReadySceneShowPic", &BindReadySceneShowPic);
+    Bindings::Add("BackToHall", &BindBackToHall);
+    Bindings::Add("GameAnimationManager", &BindGameAnimationManager);
+    Bindings::Add("EffectPool", &BindEffectPool);
+    Bindings::Add("EffectStop", &BindEffectStop);
+    Bindings::Add("LightRotation", &BindLightRotation);
+    Bindings::Add("NodeItem", &BindNodeItem);
+    Bindings::Add("GridControl", &BindGridControl);
+    Bindings::Add("JieSuan", &BindJieSuan);
+    Bindings::Add("JieSuanBaseRewardModel", &BindJieSuanBaseRewardModel);
+#if defined(BINGO_DEV_TOOLS)
+    Bindings::Add("TestJieSuan", &BindTestJieSuan);
+#endif
   });
 }
 

@@ -13,5 +13,22 @@ void BindCardChooseClick(Bindings& b);
 void BindShowPayOut(Bindings& b);
 void BindReadyDetailControl(Bindings& b);
 void BindShowReadyUserInfo(Bindings& b);
+void BindUpdateRoomInformation(Bindings& b);
+void BindReadyShowPets(Bindings& b);
+void BindReadyShowPetsForTwoChooseOne(Bindings& b);
+void BindReadyHalloweenControl(Bindings& b);
+void BindReadySceneShowPic(Bindings& b);
+void BindBackToHall(Bindings& b);
+void BindGameAnimationManager(Bindings& b);
+void BindEffectPool(Bindings& b);
+void BindEffectStop(Bindings& b);
+void BindLightRotation(Bindings& b);
+void BindNodeItem(Bindings& b);
+void BindGridControl(Bindings& b);
+void BindJieSuan(Bindings& b);
+void BindJieSuanBaseRewardModel(Bindings& b);
+#if defined(BINGO_DEV_TOOLS)
+void BindTestJieSuan(Bindings& b);
+#endif
 
 }  // namespace bingo::bind
