@@ -44,8 +44,13 @@ const std::vector<std::string>& LuaCallVelkFunctionNames() {
       BINGO_LUACALLVELK(GetAllBalls),
       BINGO_LUACALLVELK(GetUserChooseCardNum),
       BINGO_LUACALLVELK(GetAllItemsID),
+      BINGO_LUACALLVELK(GetBingoRank),
+      BINGO_LUACALLVELK(GetLastRank),
       BINGO_LUACALLVELK(UseOneItem),
       BINGO_LUACALLVELK(IsHallEntryArrContainItem),
+      BINGO_LUACALLVELK(ShowOpenHalloweenProgress),
+      BINGO_LUACALLVELK(ShowHalloweenScore),
+      BINGO_LUACALLVELK(AddPetToArr),
       // Time helpers.
       BINGO_LUACALLVELK(AddSecond),
       BINGO_LUACALLVELK(IsShowDailybonus),

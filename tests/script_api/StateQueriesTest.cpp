@@ -55,6 +55,21 @@ TEST_F(StateQueries, AnItemIsUsedOnlyWhileItsCountIsAtLeastOne) {
   EXPECT_EQ(Player::itemDict, (std::map<int32_t, int32_t>{{7, 0}, {8, 0}})) << "no count below 0, no entry made";
 }
 
+TEST_F(StateQueries, TheRoundsRanksCrossAsThePlayerStatesOwnMap) {
+  Player::bingoRankDict = {{1, 3}};
+  Run(R"(
+    ranks = LuaCallVelk.GetBingoRank()
+    ranks:Add(2, 7)
+    firstRank = ranks[1]
+  )");
+  EXPECT_EQ(Player::bingoRankDict, (std::map<int32_t, int32_t>{{1, 3}, {2, 7}})) << "the script wrote the live map";
+  EXPECT_EQ(Global<int>("firstRank"), 3);
+  Player::bingoRankDict[3] = 9;
+  Run("count = ranks.Count later = ranks[3]");
+  EXPECT_EQ(Global<int>("count"), 3) << "and sees what C++ adds";
+  EXPECT_EQ(Global<int>("later"), 9);
+}
+
 TEST_F(StateQueries, TheFreeBonusLooksAtHoursMinutesAndSecondsButNotAtDays) {
   const auto now = std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 30);
   engine::Clock::FreezeNow(now);
