@@ -109,7 +109,10 @@ void ShowReconnection() {
 
 void ShowPushPrefabView(const std::string& abLocalPath, const std::string& prefabName) {
   hall_links::PlayHallAudio(1, "Click_effect", false);
-  engine::SceneObject* midCanvas = engine::SceneObject::FindGlobal("MidCanvas", true);
+  // The pop-up layer's own canvas: the loading scene places it as a copy, so its name may carry the
+  // copy's suffix.
+  MidCanvasControl* mid = MidCanvasControl::Instance.Get();
+  engine::SceneObject* midCanvas = mid ? &mid->Object() : engine::SceneObject::FindGlobal("MidCanvas", true);
   if (!midCanvas) {
     engine::Log::Warning("ShowPushPrefabView: no MidCanvas");
     return;
@@ -125,6 +128,10 @@ void ShowPushPrefabView(const std::string& abLocalPath, const std::string& prefa
 }
 
 void ShowBoom(engine::SceneObject* obj) {
+  if (!obj) {
+    engine::Log::Warning("ShowBoom: no object to put the effect under");
+    return;
+  }
   auto effect = engine::Resources::Load<engine::TemplateAsset>(kBoomTemplate);
   if (!effect) {
     engine::Log::Warning(std::string("ShowBoom: no built-in template ") + kBoomTemplate);

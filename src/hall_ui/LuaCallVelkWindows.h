@@ -18,8 +18,8 @@ void ShowShop();
 // "reconnection" of the reconnection bundle, like the shop without the sound; a bundle it read itself
 // is closed 0.2 s after the window came up.
 void ShowReconnection();
-// The window prefabName of the bundle abLocalPath under "MidCanvas" itself; a bundle read from the
-// persistent data folder is cached under the current game.
+// The window prefabName of the bundle abLocalPath under the pop-up layer's canvas ("MidCanvas") itself;
+// a bundle read from the persistent data folder is cached under the current game.
 void ShowPushPrefabView(const std::string& abLocalPath, const std::string& prefabName);
 // A copy of the built-in effect "effect/1003" at its picture's own size, under obj, keeping its local
 // layout.

@@ -30,9 +30,6 @@ class ScriptApiWorld : public testsupport::RoomWorld {
     savedSettings_ = engine::Settings::Current();
     engine::Settings::Current().digestListPublicKey = signer.PublicKeyHex();
     RoomWorld::SetUp();
-    // The loading scene places the persistent canvases by template reference, under their own names.
-    for (const char* name : {"MidCanvas", "TopCanvas", "GuideCanvas", "AchievementCanvas"})
-      if (auto* canvas = engine::SceneObject::FindGlobal(std::string(name) + "(Clone)", true)) canvas->SetName(name);
   }
   void TearDown() override {
     // Handlers a script added hold functions of the environment the world resets.

@@ -188,7 +188,7 @@ TEST_F(Windows, TheBlackBackgroundAndTheBurstAreReachedFromScripts) {
   holder->GetTransform().SetAnchoredPosition({300, 200});
   Run(R"(
     bg = LuaCallVelk.GetMidCanvasBlackBg()
-    LuaCallVelk.ShowBoom(SceneObject.Find("MidCanvas/Holder"))
+    LuaCallVelk.ShowBoom(SceneObject.Find("MidCanvas(Clone)/Holder"))
   )");
   EXPECT_EQ(Global<engine::SceneObject*>("bg"), mid->blackBg.Get());
   engine::SceneObject* boom = holder->FindChild("1003(Clone)");
