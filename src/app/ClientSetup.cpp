@@ -1,6 +1,7 @@
 #include "app/ClientSetup.h"
 
 #include "core/GameManager.h"
+#include "hall_map/HallMapRegistry.h"
 #include "hall_ui/HallLinks.h"
 #include "room/RoomRegistry.h"
 
@@ -10,6 +11,7 @@ void RegisterAll() {
   bingo::GameManager::RegisterLayers();
   bingo::RegisterHallUi();
   bingo::RegisterRoom();
+  bingo::RegisterHallMap();
 }
 
 }  // namespace app

@@ -1,0 +1,84 @@
+// Pieces the map builders, the level point and the map-point script functions share: child lookups
+// by name, the level icons, the point's names and server address, the lock marks, the guide figure's
+// walk-in, the local bundle reads and the windows that open straight under the pop-up background.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "config/csvBigMapModel.h"
+#include "engine/base/MathTypes.h"
+#include "engine/base/Ref.h"
+#include "engine/platform/Web.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Bundle.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
+#include "engine/tween/Tween.h"
+#include "network/Package.h"
+
+namespace bingo {
+
+class CheckpointClick;
+
+namespace map_parts {
+
+// The level-point template of every builder.
+inline constexpr const char* kPointTemplate = "GamePointModel";
+inline constexpr const char* kLevelIconBundle = "PlayMainline/playmainline.respak";
+inline constexpr const char* kMapBundle = "Common/Map/map.respak";
+inline constexpr const char* kRankBundle = "UI/UIRank/uirank.respak";
+
+// The first direct child of that name, or null.
+engine::SceneObject* DirectChild(const engine::SceneObject* parent, std::string_view name);
+// Every descendant of that name, depth-first; inactive subtrees only when asked for.
+void ForEachNamed(const engine::SceneObject* root, std::string_view name, bool includeInactive,
+                  const std::function<void(engine::SceneObject&)>& fn);
+void SetActive(engine::SceneObject* obj, bool active);
+void SetText(engine::SceneObject* obj, const std::string& text);
+
+// The rect's size; (0, 0) without a rect.
+engine::Vector2 RectSize(const engine::SceneObject& obj);
+// Sets the rect's size whatever its anchors span.
+void SetRectSize(engine::SceneObject& obj, engine::Vector2 size);
+
+// A built-in template, or null with a log line naming it.
+std::shared_ptr<engine::TemplateAsset> BuiltinTemplate(const std::string& name, std::string_view caller);
+
+// A level icon from the bundle at path through the bundle cache, or null with a log line naming the
+// sprite and the bundle.
+std::shared_ptr<engine::Sprite> PointSprite(const std::string& path, const std::string& name, std::string_view caller);
+// Puts the sprite on the point's first direct child "IconButton"; false without one.
+bool SetIconButtonSprite(engine::SceneObject& point, const std::shared_ptr<engine::Sprite>& sprite, bool nativeSize);
+// "<Id>_icon_0" for the open look, "<Id>_icon_1" for the locked one.
+std::string IconName(int32_t id, bool locked);
+
+// The names a builder gives the point from its row ("Game{0}Scene", "game{0}scene.respak", "Game{0}").
+void FillPointNames(CheckpointClick& point, const std::shared_ptr<BigMapModel>& row);
+// gameHost and gamePort from the first server-address row by the row's Server_Type.
+void ApplyServerAddress(CheckpointClick& point, const BigMapModel& row);
+// Hides every active descendant named "PointNumImage".
+void HidePointNumImages(engine::SceneObject& point);
+
+// The guide figure's scale by screen width / 1280, when that is below 1.
+void ScaleGuideFigure();
+// The first tutorial step's walk-in of the guide figure, or an empty sequence without a guide layer.
+engine::Sequence GuideWalkIn();
+
+// "file://" address of a bundle below the persistent data folder; empty (logged) when the path would
+// leave it.
+std::string LocalBundleAddress(const std::string& localPath, std::string_view caller);
+// The bundle of a finished read, or null with a log line naming the address.
+std::shared_ptr<engine::Bundle> OpenRead(const engine::WebRequest& request, std::string_view caller);
+
+// The icon of a bundle that a script names: "mainIcon" on the first direct child "IconButton", no
+// native size. The path is relative to the persistent data folder and confined to it.
+engine::Routine AddBtnImage(engine::Ref<engine::SceneObject> obj, std::string path, bool logChildren);
+// The rank award window opened straight under the pop-up background, the message handed on after it.
+engine::Routine AddRankAwardDirect(std::shared_ptr<Package> pack);
+
+}  // namespace map_parts
+}  // namespace bingo

@@ -1,0 +1,83 @@
+// ShowMapPoints3: the current hall level map and its arrival tasks. Its routines start on the map
+// component, so leaving the hall stops them.
+#include "hall_map/ShowMapPoints3.h"
+#include "hall_map/bind/HallMapBinders.h"
+#include "scripting/bind/EngineHandles.h"
+#include "scripting/bind/OrderedMapWrapper.h"
+
+namespace bingo::bind {
+
+void BindShowMapPoints3(Bindings& b) {
+  using C = ShowMapPoints3;
+  b.Class<C, engine::Behaviour>("ShowMapPoints3")
+      .ReadOnly("bar", [](C& c) { return engine::Ref<engine::Component>(c.bar.Get()); })
+      .ReadOnly("scrollRect", [](C& c) { return engine::Ref<engine::Component>(c.scrollRect.Get()); })
+      .Property("ReelImageObj", &C::ReelImageObj)
+      .Property("LeftReelBtn", &C::LeftReelBtn)
+      .Property("RightReelBtn", &C::RightReelBtn)
+      .Property("grayPointObj", &C::grayPointObj)
+      .Property("redPointObj", &C::redPointObj)
+      .Property("pointLine", &C::pointLine)
+      .Property("bgImageArr", &C::bgImageArr)
+      .Property("pointArr", &C::pointArr)
+      .Property("isBegainLoadNextMap", &C::isBegainLoadNextMap)
+      .Property("hasFindBgImage", &C::hasFindBgImage)
+      .Property("isLoadPointOver", &C::isLoadPointOver)
+      .Property("isLoadPointOverForLeft", &C::isLoadPointOverForLeft)
+      .Property("isLoadActivePointOver", &C::isLoadActivePointOver)
+      .Property("isLoadActivePointOverForLeft", &C::isLoadActivePointOverForLeft)
+      .Property("isReadyPlayMainLineAB", &C::isReadyPlayMainLineAB)
+      .Property("isReadyBgMapAB", &C::isReadyBgMapAB)
+      .Property("screenWid", &C::screenWid)
+      .Property("screenHeight", &C::screenHeight)
+      .Property("margin", &C::margin)
+      .Property("midYPos", &C::midYPos)
+      .Property("marginYForGamePoint", &C::marginYForGamePoint)
+      .Property("currentAddIndex", &C::currentAddIndex)
+      .Property("currentAddIndexForLeft", &C::currentAddIndexForLeft)
+      .Property("gamePointWid", &C::gamePointWid)
+      .Property("gamePointHeight", &C::gamePointHeight)
+      .Property("activeGamePointWid", &C::activeGamePointWid)
+      .Property("TotalWid", &C::TotalWid)
+      .Property("ReelImageNum", &C::ReelImageNum)
+      .Property("lastOpenGameX", &C::lastOpenGameX)
+      .Property("activePointArr", &C::activePointArr)
+      .Property("activePointTotileWid", &C::activePointTotileWid)
+      .Property("currentAddActiveIndex", &C::currentAddActiveIndex)
+      .Property("currentAddActiveIndexForLeft", &C::currentAddActiveIndexForLeft)
+      .Property("CompensateModel", &C::CompensateModel)
+      .Property("NpcModelSq", &C::NpcModelSq)
+      .Property("PointLineY", &C::PointLineY)
+      .Property("targetBgScrollContentPostionX", &C::targetBgScrollContentPostionX)
+      .Property("isLeftClick", &C::isLeftClick)
+      .Property("isRightClick", &C::isRightClick)
+      .Property("MinLeftX", &C::MinLeftX)
+      .Property("isLoadLeftGamePoint", &C::isLoadLeftGamePoint)
+      .Property("showReelMap", &C::showReelMap)
+      .Method("GetMidPosFromUserLevel", &C::GetMidPosFromUserLevel)
+      .Method("LoadPlayMainlineAB", [](C& c) { c.StartRoutine(c.LoadPlayMainlineAB()); })
+      .Method("LoadBgMapAB", [](C& c) { c.StartRoutine(c.LoadBgMapAB()); })
+      .Method("AddPointFromTable", &C::AddPointFromTable)
+      .Method("HandleDic", [](C& c, const C::MapDict& dic) { c.HandleDic(dic); })
+      .Method("isReadyToLoad", &C::isReadyToLoad)
+      .Method("isReadyToLoadForActivePoint", &C::isReadyToLoadForActivePoint)
+      .Method("AddGamePoint", &C::AddGamePoint)
+      .Method("AddActiveGamePoint", &C::AddActiveGamePoint)
+      .Method("AddReelImage", &C::AddReelImage)
+      .Method("AddBgImage", &C::AddBgImage)
+      .Method("LeftReelBtnClick", &C::LeftReelBtnClick)
+      .Method("RightReelBtnClick", &C::RightReelBtnClick)
+      .Method("GuideAnimation", [](C& c) { c.StartRoutine(c.GuideAnimation()); })
+      .Method("TouchDown", &C::TouchDown)
+      .Method("AddBtnImage", &C::AddBtnImage)
+      .Method("RefreshHallMapPicProgressFromPlayerData", &C::RefreshHallMapPicProgressFromPlayerData)
+      .Method("PlayHallMusic", [](C& c) { c.StartRoutine(c.PlayHallMusic()); })
+      .Method("ShowPush", [](C& c) { c.StartRoutine(c.ShowPush()); })
+      .Method("WaitToRef", [](C& c) { c.StartRoutine(c.WaitToRef()); })
+      .Method("ShowCompensateModel", &C::ShowCompensateModel)
+      .Method("CompensateButtonClick", &C::CompensateButtonClick)
+      .Method("ShowRankView", &C::ShowRankView)
+      .Method("AddPrefab", [](C& c, std::shared_ptr<Package> pack) { c.StartRoutine(c.AddPrefab(std::move(pack))); });
+}
+
+}  // namespace bingo::bind
