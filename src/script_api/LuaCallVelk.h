@@ -7,6 +7,7 @@
 #include "core/LuaCallVelkRootObject.h"     // pack versions, sound
 #include "core/LuaCallVelkRound.h"          // the room's round state
 #include "core/LuaCallVelkScenes.h"         // scene jumps
+#include "hall_map/LuaCallVelkMap.h"        // map points
 #include "hall_ui/LuaCallVelkBanners.h"     // the daily-challenge banner
 #include "hall_ui/LuaCallVelkWindows.h"     // windows over the pop-up layer
 #include "network/LuaCallVelkPlayer.h"      // cards chosen, entry into a room

@@ -76,6 +76,13 @@ const std::vector<std::string>& LuaCallVelkFunctionNames() {
       // Map points and pictures.
       BINGO_LUACALLVELK(GetPicRowsAndColumns),
       BINGO_LUACALLVELK(GetPicsArr),
+      BINGO_LUACALLVELK(HandleGamePoint),
+      BINGO_LUACALLVELK(RefreshHallMapPicProgressFromPlayerData),
+      BINGO_LUACALLVELK(HandlePointObj),
+      BINGO_LUACALLVELK(CreatePinTuImage),
+      BINGO_LUACALLVELK(GetRowProgressRewardArr),
+      BINGO_LUACALLVELK(GetCompleteRewardArr),
+      BINGO_LUACALLVELK(GetFinshRow),
   };
   return names;
 }

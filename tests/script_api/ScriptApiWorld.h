@@ -14,6 +14,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/scene/Bundle.h"
 #include "engine/scene/SceneObject.h"
+#include "hall_map/HallMapRegistry.h"
 #include "network/CryptologyHelper.h"
 #include "network/NetEventHandler.h"
 #include "scripting/Bindings.h"
@@ -30,11 +31,15 @@ class ScriptApiWorld : public testsupport::RoomWorld {
     savedSettings_ = engine::Settings::Current();
     engine::Settings::Current().digestListPublicKey = signer.PublicKeyHex();
     RoomWorld::SetUp();
+    // The hall map's types and binders, as the client's start-up registers them after the room's.
+    bingo::RegisterHallMap();
+    bingo::ResetHallMapForTests();
   }
   void TearDown() override {
     // Handlers a script added hold functions of the environment the world resets.
     bingo::NetEventHandler::ResetForTests();
     RoomWorld::TearDown();
+    bingo::ResetHallMapForTests();
     engine::Settings::Current() = savedSettings_;
   }
 

@@ -36,7 +36,7 @@ local balls          -- the round's whole ball list (the root object's own)
 local shown = 0      -- balls shown and daubed so far
 local pending = {}   -- indexes (from 0) of cards whose claims wait for their answer, oldest first
 local settled = false
-local bingoButton
+local bingoButton, bingoGlow
 local ballText, countText
 
 local function Send(pack)
@@ -105,13 +105,16 @@ local function CanClaim(card)
   return Cards.HasLine(card.data) and not card.data.claimed and not card.data.pending
 end
 
+-- The button takes taps, and glows, while a card has a line to claim.
 local function RefreshBingoButton()
   if not bingoButton then return end
   local ready = false
   for k = 0, cardCount - 1 do
     if cards[k] and CanClaim(cards[k]) then ready = true end
   end
-  bingoButton.interactable = ready and not settled
+  ready = ready and not settled
+  bingoButton.interactable = ready
+  if bingoGlow then bingoGlow:SetActive(ready) end
 end
 
 -- One claim per card with a line that has not claimed yet; the room accepts one per card.
@@ -129,7 +132,7 @@ local function ClaimAll()
       Send(pack)
       card.data.pending = true
       table.insert(pending, k)
-      LuaCallVelk.DebugLog("GameMain: claim of card " .. (k + 1) .. " on line " .. claim.line)
+      LuaCallVelk.DebugLog("GameMain: claim of card " .. (k + 1) .. " on line " .. claim.line .. " at ball " .. shown)
     end
   end
   RefreshBingoButton()
@@ -203,7 +206,7 @@ local function ShowSettlement(gains)
   if settled then return end
   settled = true
   Player.hasGetSettlement = true
-  if bingoButton then bingoButton.interactable = false end
+  RefreshBingoButton()
   if not SettlementPanel then
     LuaCallVelk.DebugLog("GameMain: no settlement panel")
     return
@@ -277,6 +280,7 @@ end
 
 function start()
   bingoButton = BingoButton and BingoButton:Get("Button")
+  bingoGlow = Find(BingoButton, "Glow")
   if bingoButton then
     bingoButton.interactable = false
     bingoButton.onClick:AddListener(ClaimAll)
