@@ -1,4 +1,360 @@
-// The room's benchmarks; each piece of the room has its own file under bench_room/.
+// One 30 fps frame of the ready room during a round, against its floor.
+//
+// BM_RoomFrame_Ours: the shipped "Ready" scene with the four persistent canvases, the sample tables
+// and level 1's bundles; the round drawing, cards bought, the round clock ticking. Per frame one local
+// event goes through the hall connection's queue: the player bar's refresh 1004 every 30th frame,
+// with a ticket change of 200 from what the bar shows (a whole 101-step roll, so a roll always runs),
+// the pay-out redraw 1012 every 15th frame, the room list's 1018 otherwise. The "Go" animation
+// restarts and the card panel's click guard is armed again every 60 frames. No taps.
+//
+// BM_RoomFrame_Reference: the same updates on plain data: one indirect call per component of the
+// live tree, the tick, one ease evaluation and interpolation per tween that ours runs, the roll's
+// integer-to-text writes into a reused string, the pay-out arithmetic and its three text writes every
+// 15th frame, one queue pop and dispatch through a plain function table.
 #include <benchmark/benchmark.h>
+
+#include <array>
+#include <charconv>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/ClientSetup.h"
+#include "config/CsvMgr.h"
+#include "config/TableRegistry.h"
+#include "core/GameManager.h"
+#include "engine/base/Ease.h"
+#include "engine/base/Log.h"
+#include "engine/base/ValueRules.h"
+#include "engine/media/Audio.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Folders.h"
+#include "engine/platform/Prefs.h"
+#include "engine/scene/Bundle.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
+#include "engine/scene/Template.h"
+#include "engine/tween/Tween.h"
+#include "network/NetLobby.h"
+#include "network/Package.h"
+#include "network/Player.h"
+#include "room/CardChooseClick.h"
+#include "room/CountDownToBegain.h"
+#include "room/ShowReadyUserInfo.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using bingo::PackCommand;
+using bingo::Player;
+
+constexpr int kRefreshEvery = 30;
+constexpr int kPayOutEvery = 15;
+constexpr int kGoEvery = 60;
+constexpr int kTicketChange = 200;
+
+fs::path Content() { return fs::path(BINGO_SOURCE_DIR) / "content"; }
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A packet in the form the receive thread makes of a frame.
+std::shared_ptr<bingo::Package> Received(const bingo::Package& built) {
+  std::vector<uint8_t> frame = built.GetBuffer();
+  return std::make_shared<bingo::Package>(frame, static_cast<int>(frame.size()));
+}
+
+// A content bundle folder written as a bundle file.
+void WriteBundle(const fs::path& folder, const fs::path& out) {
+  std::string why;
+  auto index = engine::AssetIndex::Parse(ReadAll(folder / engine::kBundleIndexFile), &why);
+  if (!index) return;
+  engine::BundleWriter writer(index->bundle);
+  for (const auto& dependency : index->dependencies) writer.AddDependency(dependency);
+  std::set<std::string> files;
+  for (const auto& asset : index->assets) {
+    writer.AddAsset(asset.name, asset.kind, asset.file, asset.fields);
+    if (!asset.file.empty() && files.insert(asset.file).second)
+      writer.AddFile(asset.file, ReadAll(folder / asset.file));
+  }
+  fs::create_directories(out.parent_path());
+  writer.Write(out, &why);
+}
+
+// The room in a round, built once per benchmark run.
+class ReadyRoom {
+ public:
+  ReadyRoom() {
+    engine::Log::SetStderr(false);
+    engine::Device::SetScreenSize(1920, 1080);
+    engine::Runtime::Reset();
+    app::RegisterAll();
+    const fs::path persistent = dir_.Path() / "persistent";
+    fs::create_directories(persistent / "config");
+    engine::Folders::SetPersistent(persistent);
+    engine::Prefs::Open(persistent / "prefs.db");
+    engine::Folders::SetBuiltinResources(Content() / "resources");
+    engine::Resources::Reload();
+
+    for (const auto& entry : fs::directory_iterator(Content() / "tables"))
+      fs::copy_file(entry.path(), persistent / "config" / entry.path().filename(),
+                    fs::copy_options::overwrite_existing);
+    if (auto list = bingo::CsvMgr::ReadLocalCsv("/config/LoadCSVControl.csv"))
+      for (bingo::CsvRow row : *list) bingo::TableRegistry::LoadRow(row);
+    for (const char* top : {"bundles", "packs"}) {
+      for (auto it = fs::recursive_directory_iterator(Content() / top); it != fs::recursive_directory_iterator();
+           ++it) {
+        if (!it->is_directory() || it->path().extension() != ".respak") continue;
+        WriteBundle(it->path(), persistent / fs::relative(it->path(), Content() / top));
+        it.disable_recursion_pending();
+      }
+    }
+
+    engine::SceneObject* root = engine::SceneObject::Create("GameManager");
+    for (int i = 0; i < 4; ++i) root->Add<engine::AudioSource>();
+    root->Add<bingo::GameManager>();
+    for (const char* canvas : {"MidCanvas", "TopCanvas", "GuideCanvas", "AchievementCanvas"})
+      if (auto prefab = engine::Resources::Load<engine::TemplateAsset>(canvas)) engine::Clone(prefab);
+    lobby = engine::SceneObject::Create("NetLobby")->Add<bingo::NetLobby>();
+    engine::Runtime::RunFrames(1);
+
+    // A player past the tutorial, from the hall into level 1's room.
+    Player::currentScene = bingo::PlayerCurrentScene::PlayerAtHallScene;
+    Player::gameId = 1;
+    Player::level = 5;
+    Player::ticket = 5000;
+    Player::hasOverGuide = true;
+    Player::guideProgressArr = {"1", "2"};
+    engine::Scenes::Load("Ready");
+    engine::Runtime::RunFrames(3);
+    clock = engine::SceneObject::FindFirst<bingo::CountDownToBegain>();
+    card = engine::SceneObject::FindFirst<bingo::CardChooseClick>();
+    bar = engine::SceneObject::FindFirst<bingo::ShowReadyUserInfo>();
+
+    // Two cards bought, then the round's draw.
+    bingo::Package reply(PackCommand::SC_UserChooseCard_Ret);
+    reply.Write(int32_t{4980});
+    reply.Write(int16_t{0});
+    reply.Write(int32_t{1});
+    reply.Write(int16_t{2});
+    reply.Write(int16_t{0});
+    for (int16_t v : {1, 0, 0}) reply.Write(v);
+    lobby->PushPackage(Received(reply));
+    bingo::Package draw(PackCommand::GC_NewGameStart);
+    draw.Write(int32_t{75});
+    for (int i = 1; i <= 75; ++i) draw.Write(static_cast<uint8_t>(i));
+    draw.Write(int32_t{30});
+    lobby->PushPackage(Received(draw));
+    engine::Runtime::RunFrames(90);
+
+    refresh = std::make_shared<bingo::Package>(PackCommand::CC_RefreshUserInfoShowUI);
+    payOut = std::make_shared<bingo::Package>(PackCommand::CC_PayOutChange);
+    roomList = std::make_shared<bingo::Package>(PackCommand::CC_RefreshUpdateRoomInformationShowUserRankList);
+  }
+
+  ~ReadyRoom() {
+    engine::Runtime::Reset();
+    engine::Prefs::Close();
+  }
+
+  bool Ready() const {
+    auto* gm = bingo::GameManager::Instance.Get();
+    return clock && card && bar && bar->coinText1 && gm && gm->gameStatu == 1 && Player::hasSelectCard;
+  }
+
+  // The harness's part of one frame, then the frame.
+  void Frame() {
+    const int64_t f = frame_++;
+    if (f % kRefreshEvery == 0) {
+      Player::ticket = engine::ParseInt32(bar->coinText1->GetText()).value_or(Player::ticket) + kTicketChange;
+      lobby->PushPackage(refresh);
+    } else if (f % kPayOutEvery == 0) {
+      lobby->PushPackage(payOut);
+    } else {
+      lobby->PushPackage(roomList);
+    }
+    if (f % kGoEvery == 0) {
+      clock->ShowGoAnimation();
+      card->btnClickDistanceTime = bingo::CardChooseClick::kClickGuard;
+    }
+    engine::Runtime::RunFrames(1);
+    tweens_ += engine::Tweens::ActiveCount();
+    const std::string& shown = bar->coinText1->GetText();
+    if (shown != lastShown_) {
+      ++rollFrames_;
+      lastShown_ = shown;
+    }
+  }
+
+  double TweensPerFrame() const { return frame_ ? static_cast<double>(tweens_) / static_cast<double>(frame_) : 0; }
+  // The share of frames in which the bar's ticket counter moved.
+  double RollingShare() const { return frame_ ? static_cast<double>(rollFrames_) / static_cast<double>(frame_) : 0; }
+
+  // Components on the objects the frame walks.
+  static int LiveComponents() {
+    int n = 0;
+    engine::SceneObject::ForEachInWorld([&](engine::SceneObject& o) { n += o.ComponentCount(); }, false);
+    return n;
+  }
+
+  bingo::NetLobby* lobby = nullptr;
+  bingo::CountDownToBegain* clock = nullptr;
+  bingo::CardChooseClick* card = nullptr;
+  bingo::ShowReadyUserInfo* bar = nullptr;
+  std::shared_ptr<bingo::Package> refresh, payOut, roomList;
+
+ private:
+  testsupport::TempDir dir_{"bench-room"};
+  int64_t frame_ = 0;
+  int64_t tweens_ = 0;
+  int64_t rollFrames_ = 0;
+  std::string lastShown_;
+};
+
+// Measured by the first run of ours, for the floor.
+int g_components = 0;
+double g_tweensPerFrame = 0;
+
+void BM_RoomFrame_Ours(benchmark::State& state) {
+  ReadyRoom room;
+  if (!room.Ready()) {
+    state.SkipWithError("the ready room did not come up in a round");
+    return;
+  }
+  for (auto _ : state) room.Frame();
+  g_components = ReadyRoom::LiveComponents();
+  g_tweensPerFrame = room.TweensPerFrame();
+  state.counters["components"] = g_components;
+  state.counters["tweens"] = g_tweensPerFrame;
+  state.counters["rolling"] = room.RollingShare();
+}
+BENCHMARK(BM_RoomFrame_Ours);
+
+// The floor's stand-ins.
+struct Part {
+  virtual ~Part() = default;
+  virtual void Frame(float dt) = 0;
+};
+struct Idle : Part {
+  float t = 0;
+  void Frame(float dt) override { benchmark::DoNotOptimize(t += dt); }
+};
+
+struct Floor {
+  std::vector<std::unique_ptr<Part>> parts;
+  float oneSecond = 0;
+  int32_t countDown = 40;
+  float guard = 0;
+  // The roll: 101 steps of 0.01 s to the new balance.
+  int32_t rollTo = 0, rollStep = 0, shown = 5000;
+  double rollAt = -1;
+  std::string counter;
+  // The "Go" animation's scale and fade.
+  double goAt = -1;
+  float scale = 1, alpha = 1;
+  // The pay-out panel.
+  std::string coinText, expText, picText;
+  int32_t ticketCost = 10, betNum = 1, markExp = 1, pictures = 0, pictureTotal = 12;
+  std::deque<int32_t> queue;
+  std::array<void (*)(Floor&, double), 3> table{};
+
+  static void Write(std::string& s, int64_t v) {
+    char buffer[24];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+    s.assign(buffer, end);
+  }
+
+  void Refresh(double now) {
+    rollTo = shown + kTicketChange;
+    rollStep = 0;
+    rollAt = now;
+  }
+  void PayOut() {
+    const float cost = static_cast<float>(ticketCost) * static_cast<float>(betNum);
+    coinText.assign("x");
+    char buffer[32];
+    coinText.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, cost).ptr);
+    expText.assign("x");
+    expText.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, int64_t{markExp} * betNum).ptr);
+    Write(picText, pictures);
+    picText.push_back('/');
+    picText.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, pictureTotal).ptr);
+  }
+};
+
+void BM_RoomFrame_Reference(benchmark::State& state) {
+  if (g_components == 0) {
+    // Ours measures the live tree; run on its own, the floor takes it from a room of its own.
+    ReadyRoom room;
+    for (int i = 0; i < 2 * kGoEvery; ++i) room.Frame();
+    g_components = ReadyRoom::LiveComponents();
+    g_tweensPerFrame = room.TweensPerFrame();
+  }
+  Floor floor;
+  for (int i = 0; i < g_components; ++i) floor.parts.push_back(std::make_unique<Idle>());
+  floor.table[0] = [](Floor& f, double now) { f.Refresh(now); };
+  floor.table[1] = [](Floor& f, double) { f.PayOut(); };
+  floor.table[2] = [](Floor&, double) {};
+  const int tweens = static_cast<int>(g_tweensPerFrame + 0.5);
+  const float dt = 1.0f / 30;
+  double now = 0;
+  int64_t f = 0;
+  for (auto _ : state) {
+    // The harness's event.
+    floor.queue.push_back(f % kRefreshEvery == 0 ? 0 : f % kPayOutEvery == 0 ? 1 : 2);
+    if (f % kGoEvery == 0) {
+      floor.goAt = now;
+      floor.guard = bingo::CardChooseClick::kClickGuard;
+    }
+    ++f;
+    now += dt;
+    // Every component's step.
+    for (auto& part : floor.parts) part->Frame(dt);
+    // The queue: one message a frame.
+    const int32_t command = floor.queue.front();
+    floor.queue.pop_front();
+    floor.table[static_cast<size_t>(command)](floor, now);
+    // The tick and the click guard.
+    floor.oneSecond += dt;
+    if (floor.oneSecond >= 1) {
+      floor.oneSecond = 0;
+      floor.countDown = std::max(0, floor.countDown - 1);
+    }
+    if (floor.guard > 0) floor.guard = std::max(0.0f, floor.guard - dt);
+    // The tweens: ease and interpolate each; the roll writes the steps it passed.
+    for (int i = 0; i < tweens; ++i) {
+      const double u = std::min(1.0, (now - floor.goAt) / 1.0);
+      floor.scale = static_cast<float>(1 + 2 * engine::EaseValue(engine::Ease::OutQuad, u));
+      floor.alpha = static_cast<float>(1 - engine::EaseValue(engine::Ease::OutQuad, u));
+    }
+    if (floor.rollAt >= 0) {
+      const int steps = std::min(101, static_cast<int>((now - floor.rollAt) / 0.01));
+      for (; floor.rollStep < steps; ++floor.rollStep) {
+        floor.shown = floor.rollTo - 100 + floor.rollStep;
+        Floor::Write(floor.counter, floor.shown);
+      }
+    }
+    benchmark::DoNotOptimize(floor.counter.data());
+    benchmark::DoNotOptimize(floor.coinText.data());
+    benchmark::DoNotOptimize(floor.scale);
+    benchmark::DoNotOptimize(floor.alpha);
+    benchmark::DoNotOptimize(floor.countDown);
+  }
+  state.counters["components"] = g_components;
+  state.counters["tweens"] = tweens;
+}
+BENCHMARK(BM_RoomFrame_Reference);
+
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -29,12 +29,14 @@ void NetGame::OnCreate() {
     return;
   }
   Instance = this;
+  // Typed at once: a script that connects in the frame it made the connection gets the open event
+  // of a game connection (1001), not the hall connection's.
+  NetType = bingo::NetType::GameNet;
   engine::MarkSurvivor(&Object());
 }
 
 void NetGame::OnStart() {
   if (duplicate_) return;
-  NetType = bingo::NetType::GameNet;
   NetEventHandler::AddNetEvent(PackCommand::CC_GameNet_Open, OpenHandler(this));
   registered_ = true;
 }

@@ -157,6 +157,14 @@ TEST_F(GameConnection, AReopenAfterAServerCloseAsksForTheRoundAndHidesTheBusyInd
   EXPECT_TRUE(log.Contains("Player.pid:42  Player.gserver_workid:1  Player.gserver_roomid:3  Player.roundId:17"));
 }
 
+TEST_F(GameConnection, ConnectingInTheFrameOfCreationStillOpensAsTheGameConnection) {
+  NetGame* game = MakeGame();
+  game->host = "127.0.0.1";
+  game->port = server->Port();
+  game->ConnectionServer();
+  EXPECT_TRUE(testsupport::PumpUntil([] { return NetGame::gameNetHasOpen; })) << "1001, not the hall's 1000";
+}
+
 TEST_F(GameConnection, ConnectionServerWithoutAnAddressDoesNothing) {
   NetGame* game = MakeGame();
   engine::Runtime::RunFrames(1);
