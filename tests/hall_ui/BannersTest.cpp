@@ -77,6 +77,8 @@ class Banners : public testsupport::HallUiWorld {
     Listen(static_cast<int32_t>(PackCommand::CC_HallNet_Open));
     lobby->ConnectServer("127.0.0.1", server->Port());
     ASSERT_TRUE(testsupport::PumpUntil([&] { return !heard.empty(); })) << "the hall connection opens";
+    // The client sees its socket open before the server has taken the connection in.
+    ASSERT_TRUE(server->WaitForConnections(1, std::chrono::seconds(2)));
   }
   void SendAchievement(int32_t id) {
     Package pack(PackCommand::SC_Achievement_Ret);

@@ -279,8 +279,8 @@ TEST_F(RoomAgainstDevserver, TheWaitCountsDownWithTheServersAndTheDrawBringsItsB
   EXPECT_EQ(Player::game_cache_port, server->Port());
   EXPECT_TRUE(gm->userListArr.empty());
   ExpectWaitTexts(*clock);
+  // Against the server's own clock: a loaded machine paces both below the nominal 8 s.
   EXPECT_NEAR(clock->totalTimeToBegain, WholeSecondsUp(room.seconds), 1);
-  EXPECT_NEAR(clock->totalTimeToBegain, 45 - 8, 1);
 
   // The local tick keeps up with the server's wait; the reconnect information agrees with both.
   engine::Runtime::RunFor(10);
