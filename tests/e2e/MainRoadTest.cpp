@@ -505,12 +505,9 @@ TEST_F(MainRoad, FreshInstallPlaysARoundOfLevelOneAndComesBackToTheHall) {
   const size_t versionFile = IndexOf(run.log, "download", pack + "HotfixMain.lua.txt done", hall);
   const size_t ready = IndexOf(run.log, "scene", "Ready", hall);
   EXPECT_LT(versionFile, ready) << run.Show();
-  const auto downloaded = Downloaded(run.log);
-  for (const std::string file : {"LuaScript/game1/GameMain.lua.txt", "LuaScript/game1/Cards.lua.txt"})
-    EXPECT_NE(std::find(downloaded.begin(), downloaded.end(), "/bingo/" + ServerVersion() + "/" + kPlatform + "/" + file),
-              downloaded.end())
-        << file << "\n" << run.Show();
-  EXPECT_NE(IndexOf(run.log, "download", pack, hall), run.log.size()) << "the pack's files";
+  const size_t bundle = IndexOf(run.log, "download", pack + "Game1Res/game1res.respak done", hall);
+  EXPECT_LT(bundle, ready) << run.Show();
+  EXPECT_LT(IndexOf(run.log, "download", pack + "Game1Res/game1res.respak 50%", hall), bundle) << "with its progress";
 
   // The room sold the cards, took the player's claim and settled the round.
   EXPECT_EQ(world->hall->CountReceived(static_cast<int32_t>(bingo::PackCommand::CS_UserChooseCard)), 1u);
