@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "hall_map/HallMapRegistry.h"
+#include "hall_ui/BottomGameItemClick.h"
 #include "hall_ui/HallLinks.h"
 #include "room/RoomRegistry.h"
 
@@ -10,6 +11,7 @@ namespace app {
 void RegisterAll() {
   bingo::GameManager::RegisterLayers();
   bingo::RegisterHallUi();
+  bingo::BottomGameItemClick::Register();
   bingo::RegisterRoom();
   bingo::RegisterHallMap();
 }

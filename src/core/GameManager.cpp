@@ -24,6 +24,7 @@
 #include "network/UIDisconnect.h"
 #include "network/UiHooks.h"
 #include "resources/CheckActiveManager.h"
+#include "resources/PackRegistry.h"
 #include "resources/ResourceLinks.h"
 #include "resources/StagedInstall.h"
 #include "resources/bind/ResourcesBindings.h"
@@ -60,7 +61,7 @@ void GameManager::RegisterLayers() {
     TA::Register();
     InitFireBase::Register();
     RegisterScriptedComponents();
-    CheckActiveManager::Register();
+    RegisterPackComponents();
     RegisterCoreComponents();
     RegisterRootComponents();
     AppleLoginBtnControl::Register();
@@ -104,7 +105,7 @@ void GameManager::OnCreate() {
   Instance = this;
   engine::MarkSurvivor(&Object());
   UiHooks::Current().rootObject = &Object();
-  ResourceLinks::retryOwner = this;
+  LinkResources();
   Init();
   ScriptEnv::pushRootObject = [](lua_State* L) { Conv<engine::Ref<GameManager>>::Push(L, Instance); };
 }

@@ -266,6 +266,8 @@ class GameManager : public engine::Behaviour, public GameManagerStatics {
   static void RegisterStartupComponents();
   // The start-up's statics (update counters, links, downloader, install observer, limits).
   static void ResetStartupForTests();
+  // Points the resource layer's links (retries, the pop-up opener, hall sounds) at the root object.
+  static void LinkResources();
 
   // The built-in template that carries the activity updater.
   static constexpr const char* kActiveProgressModel = "ActiveProgressModel";

@@ -3,7 +3,7 @@
 #include "core/CustomFontImportor.h"
 #include "core/GameManager.h"
 #include "core/InputFieldScaler2.h"
-#include "resources/CheckActiveManager.h"
+#include "resources/PackRegistry.h"
 
 namespace bingo {
 
@@ -16,7 +16,7 @@ void GameManager::ResetForTests() {
   ResetCoreUiForTests();
   hasInitGame = false;
   loggedMissingUpdater_ = false;
-  CheckActiveManager::ResetForTests();
+  ResetPacksForTests();
   CustomFontImportor::ResetForTests();
   ResetStartupForTests();
 }

@@ -20,11 +20,21 @@ void GameManager::RegisterStartupComponents() {
   Loading::Register();
 }
 
+void GameManager::LinkResources() {
+  ResourceLinks::retryOwner = Instance.Get();
+  ResourceLinks::showPrefabClick = [](ABName abName, const std::string& localPath, const std::string& prefabName) {
+    if (GameManager* root = Instance.Get()) root->ShowPrefabClick(abName, localPath, prefabName);
+  };
+  ResourceLinks::playHallAudio = [](int32_t channel, const std::string& name, bool loop) {
+    if (GameManager* root = Instance.Get()) root->PlayHallAudio(channel, name, loop);
+  };
+}
+
 void GameManager::ResetStartupForTests() {
   GameUpdate::ResetForTests();
   ResourceLinks::ResetForTests();
-  // The link follows the root object, which the fixtures may keep across the reset.
-  ResourceLinks::retryOwner = Instance.Get();
+  // The links follow the root object, which the fixtures may keep across the reset.
+  LinkResources();
   LoadAssetBundle2::ResetForTests();
   StagedInstall::ResetForTests();
   DownloadLimits::ResetForTests();

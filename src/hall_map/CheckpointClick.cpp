@@ -351,6 +351,7 @@ void CheckpointClick::Register() {
       .Field("versionLocalPath", &CheckpointClick::versionLocalPath)
       .Field("versionName", &CheckpointClick::versionName)
       .Field("HiddenRightTopPictureProgress", &CheckpointClick::HiddenRightTopPictureProgress)
+      .Field("quilHotfix", &CheckpointClick::quilHotfix)
       .Field("gameName", &CheckpointClick::gameName)
       .Field("downloadUrl", &CheckpointClick::downloadUrl)
       .Field("RootAssetsName", &CheckpointClick::RootAssetsName)
@@ -362,7 +363,10 @@ void CheckpointClick::Register() {
       .Operation("EndWithOutDownLoad", &CheckpointClick::EndWithOutDownLoad)
       .Operation("DownLoadFail", &CheckpointClick::DownLoadFail)
       .Operation("ShowComingSoonState", &CheckpointClick::ShowComingSoonState)
-      .Operation("CheckGameResHasDownload", &CheckpointClick::CheckGameResHasDownload);
+      .Operation("CheckGameResHasDownload", &CheckpointClick::CheckGameResHasDownload)
+      .Operation("InitData", &CheckpointClick::InitData)
+      .Operation("BegainDownLoadForIndex", &CheckpointClick::BegainDownLoadForIndex)
+      .Operation("OneThingsHasDownload", &CheckpointClick::OneThingsHasDownload);
 }
 
 }  // namespace bingo

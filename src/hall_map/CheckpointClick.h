@@ -22,7 +22,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "network/Package.h"
+#include "engine/scene/Routine.h"
 #include "resources/MyLoadQuene.h"
+#include "resources/QuilHotfix.h"
 #include "scripting/Convert.h"
 
 namespace bingo {
@@ -76,6 +78,7 @@ class CheckpointClick : public engine::Behaviour {
   std::string versionLocalPath;
   std::string versionName = "HotfixMain.lua.txt";
   bool HiddenRightTopPictureProgress = false;
+  engine::Ref<QuilHotfix> quilHotfix;
   std::string gameName;
   std::string downloadUrl;
   std::string RootAssetsName;
@@ -107,6 +110,26 @@ class CheckpointClick : public engine::Behaviour {
   };
   QueueCallbacks MakeQueueCallbacks();
 
+  // The point's own update path, reached only by scripts (CheckpointClickUpdate.cpp): a version check
+  // and pack download on the point, the level's script list, its scene from the local bundle and the
+  // per-game script set of the QuilHotfix on the point's object.
+  void ClickTheGameAndDownload(std::string downloadUrl, std::string RootAssetsName, std::string sceneName);
+  void InitGame(std::string downloadUrl);
+  void InitData() {}
+  engine::Routine CheckGameUpdate(std::string url, std::string versionFileName, std::string localPath,
+                                  std::string assetMainfiestName, std::string assetName, std::function<void()> action);
+  void DoQuilScripts(const std::string& url, const std::string& fileName);
+  void BegainDownLoadForIndex();
+  engine::Routine DownloadLuaAndTable(std::string host, std::string assetName, std::string savePath,
+                                      std::function<void()> action);
+  void OneThingsHasDownload();
+  engine::Routine LoadHotfixLua(std::string url);
+  engine::Routine LoadScene();
+  bool CreateFile(const std::string& path, const std::string& name, const ByteArray& info);
+  bool DeleteFile(const std::string& path, const std::string& name);
+  void deleteDirs(const std::string& dirs);
+  static std::string GetFileMD5Hash(const std::string& filePath);
+
   // "point <gameId>" with " locked", " soon" and " closed" marks.
   std::string Describe() const override;
 
@@ -124,6 +147,12 @@ class CheckpointClick : public engine::Behaviour {
   std::string SceneBundlePath() const;
 
   bool handlersAdded_ = false;
+
+  // The update path's own state (CheckpointClickUpdate.cpp).
+  struct UpdateState;
+  std::shared_ptr<UpdateState> update_;
+  UpdateState& Update();
+  void UpdateProgress(float p, bool error);
 };
 
 }  // namespace bingo

@@ -105,6 +105,28 @@ void ABManager::DestoryGameResABWithGameId(int32_t gameId) {
   }
 }
 
+void ABManager::DestoryABWithLocalPath(int32_t gameId, std::string_view abPathName) {
+  const ABName fixed = GetABNameFromABPath(abPathName);
+  if (fixed != ABName::None && dict.count(fixed)) {
+    DestoryABWithABName(fixed);
+    return;
+  }
+  if (auto it = addMoreDic.find(abPathName); it != addMoreDic.end()) {
+    AB ab = std::move(it->second);
+    addMoreDic.erase(it);
+    ab->Close(false);
+    return;
+  }
+  auto game = gameResDic.find(gameId);
+  if (game == gameResDic.end()) return;
+  if (auto it = game->second.find(abPathName); it != game->second.end()) {
+    AB ab = std::move(it->second);
+    game->second.erase(it);
+    if (game->second.empty()) gameResDic.erase(game);
+    ab->Close(false);
+  }
+}
+
 void ABManager::ResetForTests() {
   dict.clear();
   addMoreDic.clear();

@@ -40,6 +40,8 @@ struct ABManager {
   // Closing keeps the assets already taken from a bundle alive.
   static void DestoryABWithABName(ABName abName);
   static void DestoryGameResABWithGameId(int32_t gameId);
+  // Closes the bundle GetABFromEachDic would give for the path and removes it from the map that held it.
+  static void DestoryABWithLocalPath(int32_t gameId, std::string_view abPathName);
 
   // Empties the three maps without closing anything; test fixtures call it.
   static void ResetForTests();

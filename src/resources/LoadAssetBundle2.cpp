@@ -8,19 +8,12 @@
 #include "engine/platform/Web.h"
 #include "engine/scene/Bundle.h"
 #include "engine/scene/Component.h"
+#include "resources/BundleEntries.h"
 #include "resources/DownloadLimits.h"
 #include "resources/ResourceLinks.h"
 #include "resources/UrlPath.h"
 
 namespace bingo {
-
-namespace {
-
-std::string_view BodyOf(const engine::WebRequest& request) {
-  return std::string_view(request.Text());
-}
-
-}  // namespace
 
 LoadAssetBundle2::LoadAssetBundle2() : path(engine::Folders::Persistent().string()) {}
 
@@ -40,88 +33,19 @@ engine::Routine LoadAssetBundle2::DownLoadAssetsWithDependencies2Local(
   auto report = [&](float value, bool error) {
     if (downloadProgress) downloadProgress(value, error, std::string());
   };
-  bool hasError = false;
-  progress = 0;
-  mainfiestWWW = nullptr;
   const std::string manifestUrl = AssetsHost + "/" + EncodeUrlPath(AssetsMainfiestName);
-
-  if (!AssetsMainfiestName.empty()) {
-    auto request = engine::Web::Get(manifestUrl, DownloadLimits::AnyFile());
-    co_await request;
-    std::string why;
-    if (!request->Succeeded()) {
-      engine::Log::Warning("bundle downloader: " + manifestUrl + " failed: " + request->Error());
-      hasError = true;
-    } else if (sink.checkManifest && !sink.checkManifest(AssetsMainfiestName, BodyOf(*request), &why)) {
-      engine::Log::Warning("bundle downloader: manifest " + AssetsMainfiestName + " refused: " + why);
-      hasError = true;
-    }
-
-    if (!hasError) {
-      engine::Log::Info("AssetsMainfiestName 加载:" + AssetsMainfiestName);
-      std::string error;
-      std::shared_ptr<engine::BundleManifest> manifest;
-      auto bundle = engine::Bundle::OpenBytes(BodyOf(*request), manifestUrl, &error);
-      if (bundle) manifest = bundle->Load<engine::BundleManifest>(engine::kManifestAssetName);
-      if (!manifest) engine::Log::Warning("bundle downloader: no manifest in " + manifestUrl + "; only " + AssetName);
-      engine::Log::Info("AssetsMainfiestName 加载完成:" + AssetsMainfiestName);
-
-      std::vector<std::string> entries;
-      if (manifest) {
-        std::vector<std::string> deps = manifest->AllDependencies(AssetName);
-        entries.assign(deps.rbegin(), deps.rend());
-      }
-      entries.push_back(AssetName);
-      if (manifest) entries.push_back(AssetsMainfiestName);
-      if (bundle) bundle->Close(true);
-
-      int index = 1;
-      const float count = static_cast<float>(entries.size());
-      for (const std::string& name : entries) {
-        engine::Log::Info("需要更新：" + name);
-        std::string why;
-        // Names from a manifest are outside text: each must stay below the save folder.
-        auto target = engine::SafeJoin(saveLocalPath, name, &why);
-        if (!target) {
-          engine::Log::Warning("bundle downloader: refused the entry name: " + why);
-          hasError = true;
-          progress = static_cast<float>(index) * 100.0f / count;
-          report(progress, true);
-          ++index;
-          continue;
-        }
-        if (!sink.save) engine::MakeFolders(target->parent_path());
-        const std::string url = AssetsHost + "/" + EncodeUrlPath(name);
-        auto entry = engine::Web::Get(url, DownloadLimits::AnyFile());
-        wwwAsset = entry;
-        const bool isBundle = name.ends_with(".respak");
-        while (!entry->IsDone()) {
-          progress = entry->Progress() * 100.0f;
-          if (isBundle) report(progress, false);
-          co_await engine::Wait(kPollSeconds);
-        }
-        progress = static_cast<float>(index) * 100.0f / count;
-        bool failed = false;
-        if (!entry->Succeeded()) {
-          engine::Log::Warning("bundle downloader: " + url + " failed: " + entry->Error());
-          failed = true;
-        } else if (sink.checkEntry && !sink.checkEntry(name, BodyOf(*entry), &why)) {
-          engine::Log::Warning("bundle downloader: " + name + " refused: " + why);
-          failed = true;
-        } else if (sink.save) {
-          if (!sink.save(name, BodyOf(*entry), &why)) {
-            engine::Log::Warning("bundle downloader: " + name + " not saved: " + why);
-            failed = true;
-          }
-        } else if (!SaveAsset2LocalFile(saveLocalPath, name, BodyOf(*entry), static_cast<int>(entry->Text().size()))) {
-          failed = true;
-        }
-        hasError = hasError || failed;
-        report(progress, failed);
-        ++index;
-      }
-    }
-  }
+  BundleEntriesJob job;
+  job.host = AssetsHost;
+  job.manifest = AssetsMainfiestName;
+  job.asset = AssetName;
+  job.saveLocalPath = saveLocalPath;
+  job.sink = sink;
+  job.report = report;
+  job.progress = &progress;
+  job.wwwAsset = &wwwAsset;
+  job.mainfiestWWW = &mainfiestWWW;
+  bool hasError = false;
+  co_await FetchBundleEntries(std::move(job), &hasError);
 
   if (OnDownloadOver) {
     if (hasError && downloadTimeWhenError < kLastAttempt) {

@@ -38,6 +38,8 @@ class LoadAssetBundle2 {
     std::function<bool(const std::string& name, std::string_view bytes, std::string* why)> save;
     // Once, after the last attempt has failed (the completion is never called then).
     std::function<void()> failed;
+    // The body cap of each fetch; 0: the downloads' general cap.
+    std::uint64_t maxBytes = 0;
   };
 
   static inline std::shared_ptr<LoadAssetBundle2> Instance = std::make_shared<LoadAssetBundle2>();

@@ -11,6 +11,22 @@ void ResourceLinks::SetStatus(const std::string& text) {
   if (statusObserver) statusObserver(loadShowTips);
 }
 
+void ResourceLinks::ShowPrefabClick(ABName abName, const std::string& localPath, const std::string& prefabName) {
+  if (!showPrefabClick) {
+    engine::Log::Warning("ShowPrefabClick: no root object for " + prefabName);
+    return;
+  }
+  showPrefabClick(abName, localPath, prefabName);
+}
+
+void ResourceLinks::PlayHallAudio(int32_t channel, const std::string& name, bool loop) {
+  if (!playHallAudio) {
+    engine::Log::Warning("PlayHallAudio: no root object for " + name);
+    return;
+  }
+  playHallAudio(channel, name, loop);
+}
+
 std::string ResourceLinks::ResourceBase() {
   return GameManagerStatics::HostUrl + "/" + serverVersionStr + "/" + StoragePaths::GetPlatformName();
 }
@@ -27,6 +43,8 @@ void ResourceLinks::ResetForTests() {
   loadShowTips.clear();
   retryOwner = nullptr;
   statusObserver = {};
+  showPrefabClick = {};
+  playHallAudio = {};
 }
 
 }  // namespace bingo

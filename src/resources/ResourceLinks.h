@@ -8,6 +8,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
+#include "resources/ABName.h"
 
 namespace bingo {
 
@@ -23,7 +24,15 @@ class ResourceLinks {
   // Called with the new text on every SetStatus (the client runner's play log and the tests listen).
   static inline std::function<void(const std::string&)> statusObserver;
 
+  // The root object's pop-up opener and hall sounds, filled by the root object.
+  static inline std::function<void(ABName abName, const std::string& localPath, const std::string& prefabName)>
+      showPrefabClick;
+  static inline std::function<void(int32_t channel, const std::string& name, bool loop)> playHallAudio;
+
   static void SetStatus(const std::string& text);
+  // With nothing registered, each logs one line and does nothing.
+  static void ShowPrefabClick(ABName abName, const std::string& localPath, const std::string& prefabName);
+  static void PlayHallAudio(int32_t channel, const std::string& name, bool loop);
 
   // GameManager::HostUrl + "/" + serverVersionStr + "/" + the platform name.
   static std::string ResourceBase();

@@ -83,7 +83,13 @@ void RemoveTree(const fs::path& path, const std::string& label) {
 }
 
 bool IsStagingRootName(const std::string& name) {
-  return name == StagedInstall::kStartupRoot || name.rfind(std::string(StagedInstall::kStartupRoot) + "-", 0) == 0;
+  if (name == StagedInstall::kStartupRoot || name.rfind(std::string(StagedInstall::kStartupRoot) + "-", 0) == 0)
+    return true;
+  // A pack area: ".packs-staging/<one segment>".
+  const std::string packs = std::string(StagedInstall::kPackRoot) + "/";
+  if (name.rfind(packs, 0) != 0) return false;
+  const std::string area = name.substr(packs.size());
+  return !area.empty() && area != "." && area != ".." && area.find('/') == std::string::npos;
 }
 
 }  // namespace
@@ -106,7 +112,12 @@ bool StagedInstall::Begin(std::optional<DigestList> trusted) {
   error_.clear();
   active_ = false;
   if (!IsStagingRootName(stagingRoot_)) return Fail("not a staging folder name: " + stagingRoot_, nullptr);
-  RemoveTree(Root(), stagingRoot_);
+  if (!keepStaged_) {
+    RemoveTree(Root(), stagingRoot_);
+  } else if (engine::IsFile(Root() / kMarkerName)) {
+    std::string why;
+    if (!FinishCommit(target_, Root(), &why)) return Fail("cannot finish the earlier commit: " + why, nullptr);
+  }
   std::string error;
   Step("write " + stagingRoot_);
   if (!engine::MakeFolders(Root(), &error)) return Fail(error, nullptr);
@@ -220,7 +231,18 @@ bool StagedInstall::Commit(std::string* why) {
   if (failed_) return Fail("the transaction has failed: " + error_, why);
   // 1. Every target before anything moves.
   const std::vector<std::string> names = FilesBelow(Files());
+  if (!replaceFolder_.empty()) {
+    const fs::path to = target_ / replaceFolder_;
+    std::error_code ec;
+    if (!engine::NoLinkBetween(target_, to) || fs::is_symlink(fs::symlink_status(to, ec)) ||
+        fs::is_regular_file(fs::symlink_status(to, ec)))
+      return Fail("cannot replace " + replaceFolder_ + ": a link or a file lies in its place", why);
+    std::string error;
+    if (!engine::MakeFolders(Files() / replaceFolder_, &error)) return Fail(error, why);
+  }
   for (const std::string& name : names) {
+    // The files of a replaced folder move with it.
+    if (UnderFolder(name, replaceFolder_)) continue;
     const fs::path to = target_ / name;
     if (!engine::NoLinkBetween(target_, to))
       return Fail("cannot install " + name + ": a link or a file lies on its way", why);
@@ -233,7 +255,7 @@ bool StagedInstall::Commit(std::string* why) {
   // 3. The marker: from here on the new install wins.
   Step("write marker");
   std::string error;
-  if (!engine::WriteFileAtomic(Root() / kMarkerName, std::string_view("commit 1\n"), &error))
+  if (!engine::WriteFileAtomic(Root() / kMarkerName, MarkerText(), &error))
     return Fail("cannot write the commit marker: " + error, why);
   // 4 to 6.
   if (!FinishCommit(target_, Root(), &error)) {
@@ -246,6 +268,9 @@ bool StagedInstall::Commit(std::string* why) {
 
 bool StagedInstall::FinishCommit(const fs::path& target, const fs::path& root, std::string* why) {
   const fs::path files = root / kFilesFolder;
+  std::string marker;
+  if (auto text = engine::ReadFile(root / kMarkerName)) marker = std::move(*text);
+  if (!ReplacePackFolder(target, root, marker, why)) return false;
   std::vector<std::string> names = FilesBelow(files);
   SortForCommit(names);
   for (const std::string& name : names) {
@@ -262,6 +287,7 @@ bool StagedInstall::FinishCommit(const fs::path& target, const fs::path& root, s
       return false;
     }
   }
+  if (!WritePackVersion(target, root, marker, why)) return false;
   Step("sync installed");
   if (!engine::SyncFileSystem(target)) {
     *why = "cannot sync the installed files: " + std::string(std::strerror(errno));
@@ -300,6 +326,7 @@ void StagedInstall::Recover(const fs::path& target) {
       RemoveTree(root, entry.name);
     }
   }
+  RecoverPacks(target);
   for (const char* transient : {"assets.zip", "LuaScript.zip"}) {
     if (!engine::Exists(target / transient)) continue;
     Step("remove " + std::string(transient));

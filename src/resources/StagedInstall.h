@@ -75,6 +75,23 @@ class StagedInstall {
 
   static void ResetForTests() { stepObserver = {}; }
 
+  // Packs stage in areas of P/".packs-staging", one per pack folder, named by the folder's relative
+  // path percent-encoded as one segment. Recover finishes an area whose marker is present and then
+  // deletes everything else below ".packs-staging".
+  static constexpr const char* kPackRoot = ".packs-staging";
+  static std::string PackStagingRoot(std::string_view packRelative);
+  // Begin keeps what is already staged (another run of the same pack may be filling the area); a
+  // marker left by a commit that failed part-way is finished first.
+  void SetKeepStaged(bool keep) { keepStaged_ = keep; }
+  // A folder (relative to P) replaced whole at commit: the installed one is renamed aside, the staged
+  // copy renamed in, and the old one deleted with the staging area. Empty: merge only.
+  bool SetReplaceFolder(std::string relative, std::string* why = nullptr);
+  // The file written last, atomically, after every move: what makes a pack whole. Its bytes wait in
+  // the staging area; the marker names it.
+  bool SetVersionFile(std::string relative, std::string_view bytes, std::string* why = nullptr);
+  // Where a staged file of that relative name lies (for downloaders given a staging folder).
+  std::filesystem::path StagedFolder(std::string_view relative) const;
+
  private:
   bool Fail(std::string why, std::string* out);
   // Whether the trusted list gives the name this digest; a refusal is logged with its reason.
@@ -88,10 +105,22 @@ class StagedInstall {
   std::filesystem::path Files() const { return Root() / kFilesFolder; }
   // Moves every staged file of root into target (the marker is present), then syncs and cleans up.
   static bool FinishCommit(const std::filesystem::path& target, const std::filesystem::path& root, std::string* why);
+  // The pack steps of FinishCommit, by what the marker names: the folder replace before the file
+  // moves, the version file after them. Each finds what an earlier run of it already did.
+  static bool ReplacePackFolder(const std::filesystem::path& target, const std::filesystem::path& root,
+                                const std::string& marker, std::string* why);
+  static bool WritePackVersion(const std::filesystem::path& target, const std::filesystem::path& root,
+                               const std::string& marker, std::string* why);
+  static void RecoverPacks(const std::filesystem::path& target);
+  static bool UnderFolder(const std::string& name, const std::string& folder);
+  std::string MarkerText() const;
 
   std::filesystem::path target_;
   std::string stagingRoot_ = kStartupRoot;
   std::optional<DigestList> trusted_;
+  bool keepStaged_ = false;
+  std::string replaceFolder_;
+  std::string versionFile_;
   bool active_ = false;
   bool failed_ = false;
   std::string error_;

@@ -10,6 +10,8 @@ struct LuaFunction::Holder {
   std::shared_ptr<StateLife> life;
   int ref = LUA_NOREF;
   const void* key = nullptr;
+  // A holder left after its state closed says so once, not at every call.
+  bool toldClosed = false;
 
   ~Holder() {
     if (ref == LUA_NOREF) return;
@@ -58,7 +60,10 @@ bool LuaFunction::Push(lua_State* L) const {
 
 bool LuaFunction::PushForCall(lua_State** L, int* base, int* handler) const {
   if (!Valid()) {
-    if (h_) engine::Log::Warning(bridge::ClosedStateMessage());
+    if (h_ && !h_->toldClosed) {
+      h_->toldClosed = true;
+      engine::Log::Warning(bridge::ClosedStateMessage());
+    }
     return false;
   }
   lua_State* s = h_->life->L;

@@ -29,6 +29,20 @@ class ScriptTrust {
   static bool AllowText(std::string_view label, std::string_view bytes);
 
   static bool IsPrecompiled(std::string_view text);
+
+  // Kept lists: copies of earlier installed lists in "digest-lists/<sha-256 of the list>.txt", so that
+  // a pack written under an earlier resource version still reads as whole after "digests.txt" has been
+  // replaced. KeepInstalled copies the installed list (unless already kept) and keeps the newest eight.
+  static constexpr const char* kKeptFolder = "digest-lists";
+  static constexpr size_t kKeptLists = 8;
+  static void KeepInstalled();
+  // A pack file already on disk: passes what the installed list or a kept list vouches for. Kept lists
+  // are verified when first read in a run; a refused one is deleted. Fetched bytes never come here.
+  static bool AllowPackFile(std::string_view relativeName, std::string_view storedBytes, std::string_view text);
+  // The same test without the text rule and without a log line; the reason of a refusal ("no digest
+  // list", "unlisted", "digest mismatch") in *reason.
+  static bool VouchesPackFile(std::string_view relativeName, std::string_view storedBytes, std::string* reason);
+
   static void ResetForTests();
 };
 

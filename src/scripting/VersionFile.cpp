@@ -102,7 +102,8 @@ VersionFileRead VersionFile::ReadLocal(LuaEnv& env, std::string_view relativePat
   }
   auto bytes = engine::ReadFile(*path, &error);
   if (!bytes) return {};
-  if (!ScriptTrust::AllowFile(relativePath, *bytes, *bytes)) return {};
+  // A pack's local copy may predate the installed list: a kept list vouches for it as well.
+  if (!ScriptTrust::AllowPackFile(relativePath, *bytes, *bytes)) return {};
   return RunText(env, *bytes, caller);
 }
 

@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/AccountStore.h"
+#include "e2e/MainRoadSteps.h"
 #include "devserver/HallServer.h"
 #include "devserver/ResourceServer.h"
 #include "engine/platform/Settings.h"
@@ -301,14 +302,9 @@ class MainRoad : public ::testing::Test {
   }
   // The main road up to the hall: its steps until the hall's first level points have come.
   ClientRun MainRoadAutoplay(const fs::path& folder) {
-    std::string boot;
-    for (const std::string& line : Lines(ReadText(Out() / "autoplay/main-road.autoplay"))) {
-      boot += line + "\n";
-      if (line.starts_with("object HallCanvas/MapPlace/")) break;
-    }
     fs::create_directories(folder);
     const fs::path steps = folder / "boot-road.autoplay";
-    std::ofstream(steps) << boot;
+    std::ofstream(steps) << e2etest::HallPartOfMainRoad(ReadText(Out() / "autoplay/main-road.autoplay"));
     return Client(folder, {"--autoplay", steps.string(), "--seconds", "600"});
   }
   // The whole main road: the hall, a round of level 1 and back.

@@ -262,7 +262,8 @@ class Tap : public LevelPoint {
     engine::Audio::ClearPlayLog();
     log.Clear();
   }
-  int Requests() const { return log.Count("level queue not built"); }
+  // Requests the queue logged and ignored: the map's world has no download manager.
+  int Requests() const { return log.Count("no download manager, level"); }
 };
 
 TEST_F(Tap, ALockedPointOnlySoundsAndBounces) {

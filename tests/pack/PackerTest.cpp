@@ -677,8 +677,9 @@ TEST_F(PackedContent, SamplesStandWhereThePacksLookForThem) {
         "Activity/Activity6/Activity6", "Activity/Activity7/activity7.respak",
         "BottomGame/GameSceneAsset/Game201/HotfixMain.lua.txt", "BottomGame/GameSceneAsset/Game201/Game201",
         "BottomGame/GameSceneAsset/Game201/game201scene.respak", "Common/Pet_1/Pet_1", "Common/Pet_1/pet_1.respak",
-        "Game/Minigame1/HotfixMain.lua.txt", "Game/Minigame1/lua/Minigame1Main.txt", "LuaScript/game1/GameMain.lua.txt",
-        "LuaScript/game1/Cards.lua.txt"})
+        "Game/Minigame1/HotfixMain.lua.txt", "Game/Minigame1/lua/MinigameMain.txt", "Game/Minigame1/lua/MinigameCards.txt",
+        "LuaScript/game1/GameMain.lua.txt", "LuaScript/game1/Cards.lua.txt", "Game/Game2/Game2Res/game2shared.respak",
+        "Game/Game2/Game2Res/Game2Res", "Game/Game2/Game2Scene/game2scene.respak"})
     EXPECT_TRUE(fs::is_regular_file(B("1.0.1") / file)) << file;
 
   // The shipped archive holds no pack file.
@@ -697,8 +698,9 @@ TEST_F(PackedContent, SamplesStandWhereThePacksLookForThem) {
     auto list = bingo::DigestList::Parse(ReadAll(B(version) / "digests.txt"), result_->publicKeyHex, &reason);
     ASSERT_TRUE(list) << reason;
     EXPECT_NE(list->DigestOf("Common/Activity/activity.respak#ActivityHall"), nullptr);
-    EXPECT_EQ(*list->DigestOf("Game/Minigame1/lua/Minigame1Main.txt"),
-              engine::Sha256Hex(ReadAll(B(version) / "Game/Minigame1/lua/Minigame1Main.txt")));
+    ASSERT_NE(list->DigestOf("Game/Minigame1/lua/MinigameMain.txt"), nullptr);
+    EXPECT_EQ(*list->DigestOf("Game/Minigame1/lua/MinigameMain.txt"),
+              engine::Sha256Hex(ReadAll(B(version) / "Game/Minigame1/lua/MinigameMain.txt")));
   }
 }
 

@@ -122,9 +122,10 @@ TEST_F(RoundEntry, TheBackgroundComesFromTheLevelsBundleOrStaysAsLaidOut) {
   // Cached per game: the bundle stays open for the level.
   EXPECT_TRUE(ABManager::GetGameResABWithLocalPath(1, "Game/Game1/Game1Res/game1res.respak"));
 
-  // A level whose resource bundle is not there keeps the layout's picture.
+  // A level whose resource bundle is not there (a coming-soon level has no pack) keeps the layout's
+  // picture.
   ABManager::ResetForTests();
-  Player::gameId = 2;
+  Player::gameId = 11;
   clock = EnterReady();
   ASSERT_TRUE(clock);
   EXPECT_EQ(BackgroundSprite(clock), "Ready_bg");

@@ -11,6 +11,7 @@
 //   dailytask CONN VALUE TASK  push 158 | challenge CONN VALUE  push 146 | error CONN TEXT  push 400
 // and for the resource server (ResourceControlLine.h):
 //   res fault PATTERN MODE [ARG] [times N] | res clear [PATTERN] | res requests [PATTERN]
+//   res requests clear
 // and for the rooms (Rooms.h): room list | room wait G SECONDS | room draw G | room end G | room claim G
 // CONN is a connection number, or "last" (the newest). Every line gets one answer line, but `room list`,
 // whose first line "rooms N" counts the lines that follow.

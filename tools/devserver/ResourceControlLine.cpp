@@ -18,10 +18,14 @@ std::optional<std::string> ExecuteResourceControlLine(ResourceServer* server, co
     server->ClearFaults(w.size() == 3 ? w[2] : std::string());
     return "ok";
   }
+  if (verb == "requests" && w.size() == 3 && w[2] == "clear") {
+    server->ClearRequests();
+    return "ok";
+  }
   if (verb == "requests" && w.size() <= 3) {
     return "requests " + std::to_string(server->CountRequests(w.size() == 3 ? w[2] : std::string()));
   }
-  return "error: res fault PATTERN MODE [ARG] [times N] | res clear [PATTERN] | res requests [PATTERN]";
+  return "error: res fault PATTERN MODE [ARG] [times N] | res clear [PATTERN] | res requests [PATTERN] | res requests clear";
 }
 
 }  // namespace devserver

@@ -2,6 +2,7 @@
 //   res fault PATTERN MODE [ARG] [times N]   MODE: slow MS | notfound | cut BYTES | corrupt | error [STATUS]
 //   res clear [PATTERN]                      every rule, or the rule set for PATTERN
 //   res requests [PATTERN]                   "requests N": the requests recorded so far (matching PATTERN)
+//   res requests clear                       forgets the requests recorded so far
 // PATTERN is a URL path without its leading "/", exact or a prefix ending in "*".
 #pragma once
 

@@ -14,6 +14,7 @@ void AddHallMapBinders() {
     Bindings::Add("TouchData", &BindTouchData);
     Bindings::Add("HitResult", &BindHitResult);
     Bindings::Add("CheckpointClick", &BindCheckpointClick);
+    Bindings::Add("CheckpointClick.update", &BindCheckpointClickUpdate);
     Bindings::Add("ShowMapPoints3", &BindShowMapPoints3);
     Bindings::Add("ShowMapPoints2", &BindShowMapPoints2);
     Bindings::Add("ShowMapPoints", &BindShowMapPoints);

@@ -9,6 +9,7 @@ namespace bingo::bind {
 void AddHallMapBinders();
 
 void BindCheckpointClick(Bindings& b);
+void BindCheckpointClickUpdate(Bindings& b);
 void BindShowMapPoints3(Bindings& b);
 void BindShowMapPoints2(Bindings& b);
 void BindShowMapPoints(Bindings& b);

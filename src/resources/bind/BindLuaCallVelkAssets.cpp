@@ -36,7 +36,13 @@ void RegisterResourcesBindings() {
     RegisterEngineBindings();
     Bindings::Add("ABName", &BindABName);
     Bindings::Add("LuaCallVelk.assets", &BindLuaCallVelkAssets);
+    Bindings::Add("CheckPointType", &BindCheckPointType);
+    Bindings::Add("DownLoadModelType", &BindDownLoadModelType);
+    Bindings::Add("CheckPointManager", &BindCheckPointManager);
     Bindings::Add("CheckActiveManager", &BindCheckActiveManager);
+    Bindings::Add("DownLoadManager", &BindDownLoadManager);
+    Bindings::Add("QuilHotfix", &BindQuilHotfix);
+    Bindings::Add("ShowNextVersion", &BindShowNextVersion);
     Bindings::Add("MyLoadQuene", &BindMyLoadQuene);
     Bindings::Add("LoadAssetBundle2", &BindLoadAssetBundle2);
     Bindings::Add("GoToGoogleUpdate", &BindGoToGoogleUpdate);
