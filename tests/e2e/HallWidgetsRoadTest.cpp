@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/HallServer.h"
+#include "e2e/MainRoadSteps.h"
 #include "devserver/ResourceServer.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Settings.h"
@@ -125,7 +126,7 @@ class HallWidgetsRoad : public ::testing::Test {
     json packedSettings = json::parse(ReadText(tree / "client-settings.json"));
     for (const auto& [key, value] : packedSettings.items()) settings.Set(key, value);
     const fs::path file = dir.Path() / "hall-widgets-road.autoplay";
-    std::ofstream(file) << ReadText(tree / "autoplay/main-road.autoplay") << steps;
+    std::ofstream(file) << e2etest::HallPartOfMainRoad(ReadText(tree / "autoplay/main-road.autoplay")) << steps;
     const std::vector<std::string> args = {"--settings", settings.Write().string(), "--fast", "--time-scale", "10",
                                            "--play-log", "--dump", (folder / "dump.txt").string(), "--autoplay",
                                            file.string(), "--seconds", "600"};
