@@ -22,6 +22,15 @@
 #include "hall_ui/UISettings.h"
 #include "hall_ui/UIadvertising.h"
 #include "hall_ui/UIadvertising2.h"
+// The hall widgets.
+#include "hall_ui/HallComingClickControl.h"
+#include "hall_ui/HallGamePointClickColorControl.h"
+#include "hall_ui/HallPetControl.h"
+#include "hall_ui/HallShowRank.h"
+#include "hall_ui/HallShowTopPic.h"
+#include "hall_ui/SetMidRightProgress.h"
+#include "hall_ui/ShowGuidePlayInfo.h"
+#include "hall_ui/ShowHalloweenMsg.h"
 #if defined(BINGO_DEV_TOOLS)
 #include "hall_ui/devtools/ImageTest.h"
 #include "hall_ui/devtools/NewBehaviourScript.h"
@@ -73,6 +82,15 @@ void RegisterHallUiTypes() {
   FBLogInTips_ForFriend::Register();
   FBInvitation::Register();
   FBMgr::Register();
+  // The hall widgets.
+  HallShowTopPic::Register();
+  HallShowRank::Register();
+  HallPetControl::Register();
+  HallComingClickControl::Register();
+  HallGamePointClickColorControl::Register();
+  SetMidRightProgress::Register();
+  ShowGuidePlayInfo::Register();
+  ShowHalloweenMsg::Register();
   engine::ComponentRegistry::Instance().RegisterEnum<MyAnimationType>({
       {"Move", 0}, {"Bezier", 1}, {"BezierScale", 2}, {"BezierScaleWait", 3}, {"Scale", 4}, {"Alpha", 5},
       {"Fade", 6}, {"MoveAndAlpha", 7}, {"MoveScaleAlpha", 8}, {"TextChange", 9}, {"TextRallChange", 10},

@@ -21,6 +21,15 @@ void AddHallUiBinders() {
     Bindings::Add("MyColor", &BindMyColor);
     Bindings::Add("AchievementCanvasControl", &BindAchievementCanvasControl);
     Bindings::Add("UIadvertising", &BindUIadvertising);
+    // The hall widgets.
+    Bindings::Add("HallShowTopPic", &BindHallShowTopPic);
+    Bindings::Add("HallShowRank", &BindHallShowRank);
+    Bindings::Add("HallPetControl", &BindHallPetControl);
+    Bindings::Add("HallComingClickControl", &BindHallComingClickControl);
+    Bindings::Add("HallGamePointClickColorControl", &BindHallGamePointClickColorControl);
+    Bindings::Add("SetMidRightProgress", &BindSetMidRightProgress);
+    Bindings::Add("ShowGuidePlayInfo", &BindShowGuidePlayInfo);
+    Bindings::Add("ShowHalloweenMsg", &BindShowHalloweenMsg);
   });
 }
 

@@ -18,5 +18,14 @@ void BindUISettings(Bindings& b);
 void BindMyColor(Bindings& b);
 void BindAchievementCanvasControl(Bindings& b);
 void BindUIadvertising(Bindings& b);
+// The hall widgets.
+void BindHallShowTopPic(Bindings& b);
+void BindHallShowRank(Bindings& b);
+void BindHallPetControl(Bindings& b);
+void BindHallComingClickControl(Bindings& b);
+void BindHallGamePointClickColorControl(Bindings& b);
+void BindSetMidRightProgress(Bindings& b);
+void BindShowGuidePlayInfo(Bindings& b);
+void BindShowHalloweenMsg(Bindings& b);
 
 }  // namespace bingo::bind
