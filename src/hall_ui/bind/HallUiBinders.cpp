@@ -20,6 +20,12 @@ void AddHallUiBinders() {
     Bindings::Add("MyColor", &BindMyColor);
     Bindings::Add("AchievementCanvasControl", &BindAchievementCanvasControl);
     Bindings::Add("UIadvertising", &BindUIadvertising);
+    // The activity column, the sales push and the recommend windows.
+    Bindings::Add("ActiveBtnPrefab", &BindActiveBtnPrefab);
+    Bindings::Add("HallActiveModelForTimeDown", &BindHallActiveModelForTimeDown);
+    Bindings::Add("HallActiveTimeLimit", &BindHallActiveTimeLimit);
+    Bindings::Add("ShowBuyPushView", &BindShowBuyPushView);
+    Bindings::Add("LuaCallVelk.recommend", &BindLuaCallVelkRecommend);
   });
 }
 

@@ -17,5 +17,11 @@ void BindUISettings(Bindings& b);
 void BindMyColor(Bindings& b);
 void BindAchievementCanvasControl(Bindings& b);
 void BindUIadvertising(Bindings& b);
+// The activity column, the sales push and the recommend windows.
+void BindActiveBtnPrefab(Bindings& b);
+void BindHallActiveModelForTimeDown(Bindings& b);
+void BindHallActiveTimeLimit(Bindings& b);
+void BindShowBuyPushView(Bindings& b);
+void BindLuaCallVelkRecommend(Bindings& b);
 
 }  // namespace bingo::bind
