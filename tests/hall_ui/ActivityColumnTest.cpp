@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -228,7 +229,7 @@ TEST_F(ActivityColumn, BuildsPlaceholdersAndButtonsAtTheirPlacesAndShowsProgress
 }
 
 // Not passing yet: the dispatched replies leave the text at "0/5"; under investigation.
-TEST_F(ActivityColumn, DISABLED_ProgressRepliesShowOnTheChallengeButton) {
+TEST_F(ActivityColumn, ProgressRepliesShowOnTheChallengeButton) {
   WriteActivityBundle(persistent);
   auto* column = StartColumn();
   engine::Runtime::RunFor(0.3);
@@ -247,10 +248,12 @@ TEST_F(ActivityColumn, DISABLED_ProgressRepliesShowOnTheChallengeButton) {
       {PackCommand::SC_DailyTaskFinish_Ret, {7, 12}, "7/5", 1.0f},
   };
   for (const Step& s : steps) {
-    // As the hall connection dispatches a server message to the registered handlers.
-    auto pack = std::make_shared<Package>(s.command);
-    for (int16_t v : s.body) pack->Write(v);
-    NetEventHandler::DispatchEvent(pack);
+    // As the hall connection hands a server message to the handlers: the whole frame, header first,
+    // so the body starts where Package::Reset puts the cursor.
+    Package out(s.command);
+    for (int16_t v : s.body) out.Write(v);
+    const std::vector<uint8_t> frame = out.GetBuffer();
+    NetEventHandler::DispatchEvent(std::make_shared<Package>(frame, static_cast<int>(frame.size())));
     EXPECT_EQ(ProgressText(*column), s.text);
     EXPECT_NEAR(ProgressFill(*column), s.fill, 1e-4);
   }
