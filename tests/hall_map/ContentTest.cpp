@@ -60,7 +60,10 @@ TEST_F(MapContent, TheTemplatesBuildCleanly) {
 
 TEST_F(MapContent, TheHallSceneShowsTheSampleMap) {
   ASSERT_TRUE(LoadSampleMap());
-  for (const char* bundle : {"PlayMainline/playmainline.respak", "Common/Map/map.respak"}) InstallContentBundle(bundle);
+  // The map's bundles, and those of the hall's activity column and VIP icon.
+  for (const char* bundle : {"PlayMainline/playmainline.respak", "Common/Map/map.respak",
+                             "Common/Activity/activity.respak", "Common/VIP/vip.respak"})
+    InstallContentBundle(bundle);
   // Start-up leaves the common bundles in the cache.
   CacheBundles(true, true);
   Player::level = 3;

@@ -30,6 +30,12 @@ void AddHallUiBinders() {
     Bindings::Add("SetMidRightProgress", &BindSetMidRightProgress);
     Bindings::Add("ShowGuidePlayInfo", &BindShowGuidePlayInfo);
     Bindings::Add("ShowHalloweenMsg", &BindShowHalloweenMsg);
+    // The activity column, the sales push and the recommend windows.
+    Bindings::Add("ActiveBtnPrefab", &BindActiveBtnPrefab);
+    Bindings::Add("HallActiveModelForTimeDown", &BindHallActiveModelForTimeDown);
+    Bindings::Add("HallActiveTimeLimit", &BindHallActiveTimeLimit);
+    Bindings::Add("ShowBuyPushView", &BindShowBuyPushView);
+    Bindings::Add("LuaCallVelk.recommend", &BindLuaCallVelkRecommend);
   });
 }
 

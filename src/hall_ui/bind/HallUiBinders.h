@@ -27,5 +27,11 @@ void BindHallGamePointClickColorControl(Bindings& b);
 void BindSetMidRightProgress(Bindings& b);
 void BindShowGuidePlayInfo(Bindings& b);
 void BindShowHalloweenMsg(Bindings& b);
+// The activity column, the sales push and the recommend windows.
+void BindActiveBtnPrefab(Bindings& b);
+void BindHallActiveModelForTimeDown(Bindings& b);
+void BindHallActiveTimeLimit(Bindings& b);
+void BindShowBuyPushView(Bindings& b);
+void BindLuaCallVelkRecommend(Bindings& b);
 
 }  // namespace bingo::bind
