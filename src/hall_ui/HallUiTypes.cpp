@@ -2,6 +2,7 @@
 
 #include "hall_ui/AchievementCanvasControl.h"
 #include "hall_ui/AnimationManager.h"
+#include "hall_ui/BottomGameItemClick.h"
 #include "hall_ui/EvaluateModelControl.h"
 #include "hall_ui/FBInvitation.h"
 #include "hall_ui/FBLogInTips_ForFriend.h"
@@ -15,8 +16,10 @@
 #include "hall_ui/IronManager.h"
 #include "hall_ui/MidCanvasControl.h"
 #include "hall_ui/PopUpWindowClose.h"
+#include "hall_ui/ShowBottomGameList.h"
 #include "hall_ui/ShowFriened.h"
 #include "hall_ui/ShowSetting.h"
+#include "hall_ui/ShowSystemPlayUI.h"
 #include "hall_ui/TopUI.h"
 #include "hall_ui/UIFriends.h"
 #include "hall_ui/UISettings.h"
@@ -73,6 +76,10 @@ void RegisterHallUiTypes() {
   FBLogInTips_ForFriend::Register();
   FBInvitation::Register();
   FBMgr::Register();
+  // The game-variant list and the system-play loader.
+  ShowBottomGameList::Register();
+  BottomGameItemClick::Register();
+  ShowSystemPlayUI::Register();
   engine::ComponentRegistry::Instance().RegisterEnum<MyAnimationType>({
       {"Move", 0}, {"Bezier", 1}, {"BezierScale", 2}, {"BezierScaleWait", 3}, {"Scale", 4}, {"Alpha", 5},
       {"Fade", 6}, {"MoveAndAlpha", 7}, {"MoveScaleAlpha", 8}, {"TextChange", 9}, {"TextRallChange", 10},

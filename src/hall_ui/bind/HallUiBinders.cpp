@@ -20,6 +20,8 @@ void AddHallUiBinders() {
     Bindings::Add("MyColor", &BindMyColor);
     Bindings::Add("AchievementCanvasControl", &BindAchievementCanvasControl);
     Bindings::Add("UIadvertising", &BindUIadvertising);
+    Bindings::Add("ShowBottomGameList", &BindShowBottomGameList);
+    Bindings::Add("ShowSystemPlayUI", &BindShowSystemPlayUI);
   });
 }
 

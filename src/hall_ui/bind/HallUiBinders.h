@@ -17,5 +17,7 @@ void BindUISettings(Bindings& b);
 void BindMyColor(Bindings& b);
 void BindAchievementCanvasControl(Bindings& b);
 void BindUIadvertising(Bindings& b);
+void BindShowBottomGameList(Bindings& b);
+void BindShowSystemPlayUI(Bindings& b);
 
 }  // namespace bingo::bind
