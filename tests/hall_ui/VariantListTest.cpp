@@ -4,8 +4,10 @@
 // is being updated, a failed download, a completion that comes after the player left the hall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "config/CsvMgr.h"
 #include "engine/media/Audio.h"
@@ -310,7 +312,13 @@ TEST_F(VariantList, AChangedPackShowsItsProgressAndEntersWhenComplete_ASecondTap
   EXPECT_EQ(Requests(kVersion), 1) << "one check only";
   EXPECT_EQ(Requests(kScene), 1) << "one download only";
   ASSERT_FALSE(texts.empty());
-  EXPECT_EQ(texts.back(), "100.0%");
+  // The view showed the download on its way (the last text, 100%, goes with the hall in its frame).
+  for (const auto& t : texts) EXPECT_TRUE(t.ends_with("%")) << t;
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t != "0%" && t != "100.0%"; }));
+  EXPECT_EQ(packs.tree->Read(kVersion), [&] {
+    std::ifstream in(persistent / kVersion, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }()) << "the version file is committed before the ready room";
   EXPECT_TRUE(fs::exists(persistent / kScene));
   EXPECT_EQ(Player::gameSceneABLocalPath, "BottomGame/GameSceneAsset/Game201/game201scene.respak");
 }
@@ -357,7 +365,7 @@ TEST_F(VariantList, ACompletionAfterThePlayerLeftTheHallEntersNothing) {
   // A button still alive acts only while the player is in the hall.
   ASSERT_TRUE(engine::Scenes::Load("1Main"));
   engine::Runtime::RunFrames(1);
-  auto* alive = VariantButton(StartedList());
+  auto alive = VariantButton(StartedList());
   Player::currentScene = PlayerCurrentScene::PlayerAtGameScene;
   alive->DownLoadEnd();
   engine::Runtime::RunFrames(1);
