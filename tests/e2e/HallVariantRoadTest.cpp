@@ -1,6 +1,6 @@
 // The hall's game-variant list end to end: the development hall and resource servers in-process on
 // ports the system chose (time factor 10), the real content packed for them, and the built client
-// playing the shipped autoplay file. The hall's sample script fills the list from the variant table;
+// playing the shipped autoplay file on a device whose tutorial is over. The hall's sample script fills the list from the variant table;
 // a tap on the first variant downloads its pack with rising progress texts in the play log, commits
 // it, and the client asks for the ready room's scene.
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 
 #include "devserver/HallServer.h"
 #include "devserver/ResourceServer.h"
+#include "engine/platform/Prefs.h"
 #include "engine/platform/Settings.h"
 #include "pack/Packer.h"
 #include "support/ClientProcess.h"
@@ -86,6 +87,11 @@ TEST(HallVariantRoad, TheScriptFilledListDownloadsTheTappedVariantAndEntersTheRe
   ASSERT_EQ(packed.status, pack::kBuilt) << errors;
 
   const fs::path folder = dir.Path() / "client";
+  // The tutorial is over on this device, so that its mask covers nothing of the hall.
+  fs::create_directories(folder / "persistent");
+  ASSERT_TRUE(engine::Prefs::Open(folder / "persistent" / "prefs.sqlite"));
+  ASSERT_TRUE(engine::Prefs::SetString("guide", "true"));
+  engine::Prefs::Close();
   testsupport::SettingsBuilder settings(folder);
   json clientSettings = json::parse(ReadText(options.out / "client-settings.json"));
   for (const auto& [key, value] : clientSettings.items()) settings.Set(key, value);
