@@ -21,10 +21,12 @@
 #include "engine/ui/UiImage.h"
 #include "hall_ui/BottomGameItemClick.h"
 #include "hall_ui/ShowBottomGameList.h"
+#include "hall_ui/ShowSystemPlayUI.h"
 #include "network/Player.h"
 #include "resources/ABManager.h"
 #include "resources/ResourceLinks.h"
 #include "core/GameManager.h"
+#include "scripting/ScriptEnv.h"
 #include "support/HallUiWorld.h"
 #include "support/PackServer.h"
 #include "support/RealTimeWait.h"
@@ -372,6 +374,46 @@ TEST_F(VariantList, ACompletionAfterThePlayerLeftTheHallEntersNothing) {
   EXPECT_EQ(engine::Scenes::CurrentName(), "1Main");
   EXPECT_EQ(Player::gameSceneABLocalPath, "");
   EXPECT_TRUE(log.Contains("variant 201: the pack is current, but the player is no longer in the hall; nothing is entered"));
+}
+
+TEST_F(VariantList, ScriptsHandTheListTheirRowsAndReadTheSystemPlayRows) {
+  WritePictures({202});
+  StartedList();
+  fs::create_directories(persistent / "config");
+  fs::copy_file(fs::path(BINGO_SOURCE_DIR) / "content/tables/SystenPlay.csv", persistent / "config/SystenPlay.csv");
+  auto* loader = engine::SceneObject::Create("SystemPlay")->Add<bingo::ShowSystemPlayUI>();
+  ASSERT_TRUE(Pump([&] { return !loader->systemplayTable->empty(); }, 10));
+  auto& env = bingo::ScriptEnv::Shared();
+  auto r = env.DoString(R"(
+    local list = SceneObject.Find("Hall/UIBottom/GameListBtn"):Get("ShowBottomGameList")
+    hadBundle = list.assetBundle ~= nil
+    list:CreateActiveBtns({
+      {Id = "202", BtnImageName = "BottomGame202", RootAssetName = "Game202",
+       SceneAssetName = "game202scene.respak", SceneName = "Game202Scene"},
+      {Id = "201", BtnImageName = "BottomGame201", RootAssetName = "Game201",
+       SceneAssetName = "game201scene.respak", SceneName = "Game201Scene"},
+      {Id = "x", BtnImageName = "", RootAssetName = "", SceneAssetName = "", SceneName = ""},
+      {Id = "203", BtnImageName = "BottomGame203", RootAssetName = "Game203",
+       SceneAssetName = "game203scene.respak", SceneName = "Game203Scene"},
+    })
+    local loader = SceneObject.Find("SystemPlay"):Get("ShowSystemPlayUI")
+    rows = loader.systemplayTable.Count
+    second = loader.systemplayTable[1]["ShowPrefab"]
+    same = loader.Instance == loader
+  )", "variants", "variants: ");
+  ASSERT_TRUE(r) << r.error;
+  EXPECT_EQ(Ids(), (std::vector<int>{202, 201})) << "the bad third row stops the build";
+  EXPECT_EQ(Buttons()[0]->Object().Get<engine::Image>()->GetSprite()->name, "BottomGame202");
+  auto eval = [&](const char* name) {
+    lua_getglobal(env.L(), name);
+    std::string out = luaL_tolstring(env.L(), -1, nullptr);
+    lua_pop(env.L(), 2);
+    return out;
+  };
+  EXPECT_EQ(eval("hadBundle"), "true");
+  EXPECT_EQ(eval("rows"), "2");
+  EXPECT_EQ(eval("second"), "UIScratchTicket");
+  EXPECT_EQ(eval("same"), "true");
 }
 
 }  // namespace
