@@ -4,13 +4,16 @@
 // and level 1's bundles; the round drawing, cards bought, the round clock ticking. Per frame one local
 // event goes through the hall connection's queue: the player bar's refresh 1004 every 30th frame,
 // with a ticket change of 200 from what the bar shows (a whole 101-step roll, so a roll always runs),
-// the pay-out redraw 1012 every 15th frame, the room list's 1018 otherwise. The "Go" animation
-// restarts and the card panel's click guard is armed again every 60 frames. No taps.
+// the pay-out redraw 1012 every 15th frame, a claim 1019 every 20th frame (ranks 1 to 10, then the
+// next round's 1020 empties the list, so the rows past the third and their release pass keep
+// running), the room list's 1018 otherwise. The "Go" animation restarts and the card panel's click
+// guard is armed again every 60 frames. No taps.
 //
 // BM_RoomFrame_Reference: the same updates on plain data: one indirect call per component of the
 // live tree, the tick, one ease evaluation and interpolation per tween that ours runs, the roll's
 // integer-to-text writes into a reused string, the pay-out arithmetic and its three text writes every
-// 15th frame, one queue pop and dispatch through a plain function table.
+// 15th frame, a claim's body read, its list entry and, past the third, its row's two texts every 20th,
+// one queue pop and dispatch through a plain function table.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -19,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -60,6 +64,36 @@ constexpr int kRefreshEvery = 30;
 constexpr int kPayOutEvery = 15;
 constexpr int kGoEvery = 60;
 constexpr int kTicketChange = 200;
+// Claims fall on frames that no other event takes (20k + 1 is never a multiple of 15); a round holds
+// ten of them and the next round's start empties the list in between.
+constexpr int kClaimEvery = 20;
+constexpr int kClaimPhase = 1;
+constexpr int kClaimsPerRound = 10;
+constexpr int kRoundEvery = kClaimEvery * kClaimsPerRound;
+constexpr int kRoundPhase = 11;
+
+enum class Event { Refresh, PayOut, Claim, NewRound, RoomList };
+Event EventOf(int64_t f) {
+  if (f % kRefreshEvery == 0) return Event::Refresh;
+  if (f % kPayOutEvery == 0) return Event::PayOut;
+  if (f % kClaimEvery == kClaimPhase) return Event::Claim;
+  if (f % kRoundEvery == kRoundPhase) return Event::NewRound;
+  return Event::RoomList;
+}
+int32_t RankOf(int64_t f) { return static_cast<int32_t>((f / kClaimEvery) % kClaimsPerRound) + 1; }
+
+// A claim's local event as the game script posts it: user, second, rank, name, icon, icon id, count.
+std::shared_ptr<bingo::Package> ClaimEvent(int32_t rank) {
+  auto pack = std::make_shared<bingo::Package>(bingo::PackCommand::CC_LocalBingoRet);
+  pack->Write(int32_t{100} + rank);
+  pack->Write(rank);
+  pack->Write(rank);
+  pack->Write(std::string("Robot") + std::to_string(rank));
+  pack->Write(std::string(""));
+  pack->Write(int32_t{1});
+  pack->Write(rank);
+  return pack;
+}
 
 fs::path Content() { return fs::path(BINGO_SOURCE_DIR) / "content"; }
 
@@ -160,6 +194,8 @@ class ReadyRoom {
     refresh = std::make_shared<bingo::Package>(PackCommand::CC_RefreshUserInfoShowUI);
     payOut = std::make_shared<bingo::Package>(PackCommand::CC_PayOutChange);
     roomList = std::make_shared<bingo::Package>(PackCommand::CC_RefreshUpdateRoomInformationShowUserRankList);
+    newRound = std::make_shared<bingo::Package>(PackCommand::CC_LocalNewGameStart);
+    for (int32_t rank = 1; rank <= kClaimsPerRound; ++rank) claims.push_back(ClaimEvent(rank));
   }
 
   ~ReadyRoom() {
@@ -175,13 +211,19 @@ class ReadyRoom {
   // The harness's part of one frame, then the frame.
   void Frame() {
     const int64_t f = frame_++;
-    if (f % kRefreshEvery == 0) {
-      Player::ticket = engine::ParseInt32(bar->coinText1->GetText()).value_or(Player::ticket) + kTicketChange;
-      lobby->PushPackage(refresh);
-    } else if (f % kPayOutEvery == 0) {
-      lobby->PushPackage(payOut);
-    } else {
-      lobby->PushPackage(roomList);
+    switch (EventOf(f)) {
+      case Event::Refresh:
+        Player::ticket = engine::ParseInt32(bar->coinText1->GetText()).value_or(Player::ticket) + kTicketChange;
+        lobby->PushPackage(refresh);
+        break;
+      case Event::PayOut: lobby->PushPackage(payOut); break;
+      case Event::Claim: lobby->PushPackage(claims[static_cast<size_t>(RankOf(f) - 1)]); break;
+      case Event::NewRound:
+        // The round's start empties the root object's list before its 1020 reaches the panel.
+        if (auto* gm = bingo::GameManager::Instance.Get()) gm->userListArr.clear();
+        lobby->PushPackage(newRound);
+        break;
+      case Event::RoomList: lobby->PushPackage(roomList); break;
     }
     if (f % kGoEvery == 0) {
       clock->ShowGoAnimation();
@@ -211,7 +253,8 @@ class ReadyRoom {
   bingo::CountDownToBegain* clock = nullptr;
   bingo::CardChooseClick* card = nullptr;
   bingo::ShowReadyUserInfo* bar = nullptr;
-  std::shared_ptr<bingo::Package> refresh, payOut, roomList;
+  std::shared_ptr<bingo::Package> refresh, payOut, roomList, newRound;
+  std::vector<std::shared_ptr<bingo::Package>> claims;
 
  private:
   testsupport::TempDir dir_{"bench-room"};
@@ -265,8 +308,15 @@ struct Floor {
   // The pay-out panel.
   std::string coinText, expText, picText;
   int32_t ticketCost = 10, betNum = 1, markExp = 1, pictures = 0, pictureTotal = 12;
-  std::deque<int32_t> queue;
-  std::array<void (*)(Floor&, double), 3> table{};
+  // The bingo list: the root object's entries and the text rows past the third.
+  std::vector<std::string> claimBodies;
+  std::vector<std::map<std::string, std::string>> users;
+  struct Row {
+    std::string rank, name;
+  };
+  std::vector<Row> rows;
+  std::deque<int64_t> queue;
+  std::array<void (*)(Floor&, double, int64_t), 5> table{};
 
   static void Write(std::string& s, int64_t v) {
     char buffer[24];
@@ -278,6 +328,50 @@ struct Floor {
     rollTo = shown + kTicketChange;
     rollStep = 0;
     rollAt = now;
+  }
+  // The body as the wire holds it: big-endian ints, strings as a 16-bit length and the bytes.
+  static std::string Body(int32_t rank) {
+    std::string b;
+    auto i32 = [&](int32_t v) {
+      for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<char>((static_cast<uint32_t>(v) >> s) & 0xff));
+    };
+    auto str = [&](const std::string& v) {
+      b.push_back(static_cast<char>(v.size() >> 8));
+      b.push_back(static_cast<char>(v.size() & 0xff));
+      b += v;
+    };
+    i32(100 + rank), i32(rank), i32(rank), str("Robot" + std::to_string(rank)), str(""), i32(1), i32(rank);
+    return b;
+  }
+  void Claim(const std::string& body) {
+    size_t at = 0;
+    auto i32 = [&] {
+      uint32_t v = 0;
+      for (int k = 0; k < 4; ++k) v = v << 8 | static_cast<uint8_t>(body[at++]);
+      return static_cast<int32_t>(v);
+    };
+    auto str = [&] {
+      const size_t n = static_cast<size_t>(static_cast<uint8_t>(body[at]) << 8 | static_cast<uint8_t>(body[at + 1]));
+      std::string v = body.substr(at + 2, n);
+      at += 2 + n;
+      return v;
+    };
+    i32();
+    i32();
+    const int32_t rank = i32();
+    std::string name = str();
+    std::string icon = str();
+    const int32_t iconId = i32();
+    benchmark::DoNotOptimize(i32());
+    users.push_back({{"rankNum", std::to_string(rank)},
+                     {"nickName", name},
+                     {"icon", std::move(icon)},
+                     {"iconId", std::to_string(iconId)}});
+    if (users.size() > 3) rows.push_back({std::to_string(rank) + "th", std::move(name)});
+  }
+  void NewRound() {
+    users.clear();
+    rows.clear();
   }
   void PayOut() {
     const float cost = static_cast<float>(ticketCost) * static_cast<float>(betNum);
@@ -302,16 +396,21 @@ void BM_RoomFrame_Reference(benchmark::State& state) {
   }
   Floor floor;
   for (int i = 0; i < g_components; ++i) floor.parts.push_back(std::make_unique<Idle>());
-  floor.table[0] = [](Floor& f, double now) { f.Refresh(now); };
-  floor.table[1] = [](Floor& f, double) { f.PayOut(); };
-  floor.table[2] = [](Floor&, double) {};
+  for (int32_t rank = 1; rank <= kClaimsPerRound; ++rank) floor.claimBodies.push_back(Floor::Body(rank));
+  floor.table[static_cast<size_t>(Event::Refresh)] = [](Floor& f, double now, int64_t) { f.Refresh(now); };
+  floor.table[static_cast<size_t>(Event::PayOut)] = [](Floor& f, double, int64_t) { f.PayOut(); };
+  floor.table[static_cast<size_t>(Event::Claim)] = [](Floor& f, double, int64_t at) {
+    f.Claim(f.claimBodies[static_cast<size_t>(RankOf(at) - 1)]);
+  };
+  floor.table[static_cast<size_t>(Event::NewRound)] = [](Floor& f, double, int64_t) { f.NewRound(); };
+  floor.table[static_cast<size_t>(Event::RoomList)] = [](Floor&, double, int64_t) {};
   const int tweens = static_cast<int>(g_tweensPerFrame + 0.5);
   const float dt = 1.0f / 30;
   double now = 0;
   int64_t f = 0;
   for (auto _ : state) {
     // The harness's event.
-    floor.queue.push_back(f % kRefreshEvery == 0 ? 0 : f % kPayOutEvery == 0 ? 1 : 2);
+    floor.queue.push_back(f);
     if (f % kGoEvery == 0) {
       floor.goAt = now;
       floor.guard = bingo::CardChooseClick::kClickGuard;
@@ -321,9 +420,9 @@ void BM_RoomFrame_Reference(benchmark::State& state) {
     // Every component's step.
     for (auto& part : floor.parts) part->Frame(dt);
     // The queue: one message a frame.
-    const int32_t command = floor.queue.front();
+    const int64_t at = floor.queue.front();
     floor.queue.pop_front();
-    floor.table[static_cast<size_t>(command)](floor, now);
+    floor.table[static_cast<size_t>(EventOf(at))](floor, now, at);
     // The tick and the click guard.
     floor.oneSecond += dt;
     if (floor.oneSecond >= 1) {

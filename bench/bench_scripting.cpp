@@ -1,15 +1,18 @@
 // The script bridge against hand-written Lua C API code of the usual form, both directions:
-// Lua calling a bound C++ method, and C++ calling a held Lua function with a packet.
+// Lua calling a bound C++ method, and C++ calling a held Lua function with a packet; and a live list
+// read by index.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "network/Package.h"
 #include "scripting/Bindings.h"
+#include "scripting/Containers.h"
 #include "scripting/LuaEnv.h"
 
 namespace {
@@ -147,10 +150,68 @@ void BM_BridgeCallback_Reference(benchmark::State& state) {
   lua_close(L);
 }
 
+// A live list read by index, as a game script reads the round's balls every frame: the bridge's
+// container wrapper over the system's own vector against a hand-written userdata whose __index reads
+// the vector through a light pointer.
+const char* kIndexLoop = R"(
+  local list = ...
+  return function(n)
+    local sum = 0
+    for i = 1, n do sum = sum + list[i % 75] end
+    return sum
+  end
+)";
+
+std::vector<int32_t> Balls() {
+  std::vector<int32_t> balls;
+  for (int32_t b = 1; b <= 75; ++b) balls.push_back(b);
+  return balls;
+}
+
+// Builds the index loop over the list on top of the stack and leaves it in the registry.
+int MakeIndexLoop(lua_State* L) {
+  if (luaL_loadstring(L, kIndexLoop) != LUA_OK) return LUA_NOREF;
+  lua_insert(L, -2);
+  if (lua_pcall(L, 1, 1, 0) != LUA_OK) return LUA_NOREF;
+  return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+void BM_LiveListIndex_Ours(benchmark::State& state) {
+  bingo::LuaEnv env;
+  lua_State* L = env.L();
+  std::vector<int32_t> balls = Balls();
+  bingo::Conv<std::vector<int32_t>>::PushLive(L, &balls);
+  RunLoop(L, MakeIndexLoop(L), state);
+}
+
+int RefIndex(lua_State* L) {
+  auto* list = *static_cast<std::vector<int32_t>**>(luaL_checkudata(L, 1, "BallList"));
+  const lua_Integer i = luaL_checkinteger(L, 2);
+  if (i < 0 || static_cast<size_t>(i) >= list->size()) return luaL_error(L, "index %d out of range", static_cast<int>(i));
+  lua_pushinteger(L, (*list)[static_cast<size_t>(i)]);
+  return 1;
+}
+
+void BM_LiveListIndex_Reference(benchmark::State& state) {
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  luaL_newmetatable(L, "BallList");
+  lua_pushcfunction(L, &RefIndex);
+  lua_setfield(L, -2, "__index");
+  lua_pop(L, 1);
+  std::vector<int32_t> balls = Balls();
+  *static_cast<std::vector<int32_t>**>(lua_newuserdatauv(L, sizeof(std::vector<int32_t>*), 0)) = &balls;
+  luaL_setmetatable(L, "BallList");
+  RunLoop(L, MakeIndexLoop(L), state);
+  lua_close(L);
+}
+
 BENCHMARK(BM_BridgeCall_Ours);
 BENCHMARK(BM_BridgeCall_Reference);
 BENCHMARK(BM_BridgeCallback_Ours);
 BENCHMARK(BM_BridgeCallback_Reference);
+BENCHMARK(BM_LiveListIndex_Ours);
+BENCHMARK(BM_LiveListIndex_Reference);
 
 }  // namespace
 

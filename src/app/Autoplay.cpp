@@ -6,11 +6,13 @@
 
 #include "app/PlayLog.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TreeDump.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
 
@@ -104,8 +106,21 @@ const std::vector<Grammar>& Steps() {
       {"text", Kind::Text, {Arg::Text}, true},           {"event", Kind::Event, {Arg::Name, Arg::Text}, true},
       {"tap", Kind::Tap, {Arg::Path}, true},             {"type", Kind::Type, {Arg::Path, Arg::Text}, false},
       {"wait", Kind::Wait, {}, false},                   {"expect", Kind::Expect, {Arg::Path, Arg::Text}, false},
-      {"expect-dump", Kind::ExpectDump, {Arg::Text}, false}};
+      {"expect-dump", Kind::ExpectDump, {Arg::Text}, false},
+      {"tap-through", Kind::TapThrough, {Arg::Path}, true}};
   return steps;
+}
+
+// A press and a release at the screen point, as the driver's taps inject them.
+void TapAt(engine::Vector2 p) {
+  if (engine::Device::IsMobile()) {
+    engine::Input::Inject::TouchBegin(0, p);
+    engine::Input::Inject::TouchEnd(0, p);
+  } else {
+    engine::Input::Inject::PointerMove(p);
+    engine::Input::Inject::PointerDown(0, p);
+    engine::Input::Inject::PointerUp(0, p);
+  }
 }
 
 // Parses one step's words; empty why when good.
@@ -216,6 +231,18 @@ Autoplay::State Autoplay::Try(const AutoplayStep& step, std::string& why) {
       if (engine::UiDriver::Tap(step.target)) return State::Done;
       why = "the tap was refused";
       return State::Failed;
+    case Kind::TapThrough: {
+      engine::SceneObject* o = engine::UiDriver::Find(step.target);
+      auto centre = o ? engine::UiDriver::ScreenCentre(*o) : std::nullopt;
+      const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+      if (!o || !o->ActiveInHierarchy() || !centre || centre->x < 0 || centre->y < 0 || centre->x > w || centre->y > h) {
+        why = !o ? "not found" : !o->ActiveInHierarchy() ? "not active" : "off screen";
+        return State::Pending;
+      }
+      // Where the player's finger would go: whatever is on top there takes the tap.
+      TapAt(*centre);
+      return State::Done;
+    }
     case Kind::Type: {
       // The driver names the reason only in its log line.
       int listener = engine::Log::AddListener([&](const engine::LogEntry& entry) {
@@ -281,7 +308,7 @@ void Autoplay::Frame() {
     started_ = false;
     log_.Add("autoplay", std::to_string(step.line) + " " + step.source);
     events_.clear();
-    if (step.kind == Kind::Tap || step.kind == Kind::Type) return;
+    if (step.kind == Kind::Tap || step.kind == Kind::TapThrough || step.kind == Kind::Type) return;
   }
 }
 

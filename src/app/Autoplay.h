@@ -6,6 +6,8 @@
 //   event KIND "T" [within S]    wait until a play-log line of KIND whose detail contains T has come
 //                                since the previous step
 //   tap PATH [within S]          wait until PATH is tappable, then tap it
+//   tap-through PATH [within S]  wait until PATH is active on the screen, then tap at its centre
+//                                whatever lies over it (a guide's mask that lets taps through)
 //   type PATH "T"                type T into the input field on PATH
 //   wait SECONDS                 let that much client time pass
 //   expect PATH "T"              the Text on PATH reads T now
@@ -26,7 +28,7 @@ namespace app {
 class PlayLog;
 
 struct AutoplayStep {
-  enum class Kind { Scene, Object, Text, Event, Tap, Type, Wait, Expect, ExpectDump };
+  enum class Kind { Scene, Object, Text, Event, Tap, Type, Wait, Expect, ExpectDump, TapThrough };
   Kind kind = Kind::Scene;
   int line = 0;
   std::string target;  // scene name, path or event kind

@@ -3,13 +3,11 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "scripting/LuaCallVelkEngine.h"
 
 namespace bingo {
 
-bool LiuHaiAuto::IsLiuHai() {
-  const int height = engine::Screen::Height();
-  return height > 0 && static_cast<double>(engine::Screen::Width()) / height >= 2.0;
-}
+bool LiuHaiAuto::IsLiuHai() { return LuaCallVelk::CheckIsLiuHai(); }
 
 void LiuHaiAuto::OnStart() {
   if (hasChange) return;

@@ -14,6 +14,7 @@
 #include "engine/platform/Prefs.h"
 #include "network/GameManagerStatics.h"
 #include "network/LobbyAddress.h"
+#include "network/LuaCallVelkState.h"
 #include "network/NetLobby.h"
 #include "network/Player.h"
 #include "network/PrefsKeys.h"
@@ -33,12 +34,7 @@ constexpr int32_t kGiftQueueType = 1;
 
 // 1 when the time left has a positive hours, minutes or seconds part; whole days are not looked at.
 int32_t FirstHallEntryValue(std::chrono::system_clock::duration left) {
-  const int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(left).count();
-  const int64_t belowADay = seconds % 86400;  // keeps the sign, as the parts of a negative span do
-  const int64_t hours = belowADay / 3600;
-  const int64_t minutes = belowADay / 60 % 60;
-  const int64_t secs = belowADay % 60;
-  return hours > 0 || minutes > 0 || secs > 0 ? 1 : 0;
+  return LuaCallVelk::IsFreeBonusDue(left) ? 0 : 1;
 }
 
 // Fields 28 to 33, the consumption profile.

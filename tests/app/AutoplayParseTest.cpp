@@ -29,6 +29,7 @@ TEST(AutoplayParse, GoodLinesGiveTheirSteps) {
       {"event download \"config/AllVersion.csv done\" within 60", Kind::Event, "download",
        "config/AllVersion.csv done", 60},
       {"tap LoginUI/GuestBtn within 90", Kind::Tap, "LoginUI/GuestBtn", "", 90},
+      {"tap-through Map/Point[1]/Btn within 5", Kind::TapThrough, "Map/Point[1]/Btn", "", 5},
       {"type Login/Name \"Ann\"", Kind::Type, "Login/Name", "Ann", 0},
       {"wait 2.5", Kind::Wait, "", "", 2.5},
       {"wait 0", Kind::Wait, "", "", 0},

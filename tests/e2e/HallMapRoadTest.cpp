@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/HallServer.h"
+#include "e2e/MainRoadSteps.h"
 #include "devserver/ResourceServer.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Settings.h"
@@ -232,7 +233,7 @@ class MapWorld {
     for (const auto& [key, value] : packedSettings.items()) settings.Set(key, value);
     const std::string notice = "MidCanvas/blackBg/CompensateModel(Clone)";
     const fs::path steps = dir_.Path() / "hall-map.autoplay";
-    std::ofstream(steps) << ReadText(tree / "autoplay/main-road.autoplay")
+    std::ofstream(steps) << e2etest::HallPartOfMainRoad(ReadText(tree / "autoplay/main-road.autoplay"))
                          << "object " << notice << " within 60\n"
                          << "expect " << notice << "/NumText \"x" << kCompensation << "\"\n"
                          << "wait 0.5\n"

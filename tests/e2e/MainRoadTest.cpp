@@ -18,16 +18,20 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/AccountStore.h"
+#include "e2e/MainRoadSteps.h"
 #include "devserver/HallServer.h"
 #include "devserver/ResourceServer.h"
 #include "engine/platform/Settings.h"
 #include "network/PackCommand.h"
+#include "network/Package.h"
 #include "pack/Packer.h"
 #include "support/ClientProcess.h"
 #include "support/SettingsBuilder.h"
@@ -42,6 +46,8 @@ using testsupport::ClientResult;
 using testsupport::ClientRunSpec;
 
 constexpr double kTimeScale = 10;
+// The rooms' seed of the whole road, as scripts/demo passes it.
+constexpr uint32_t kRoomSeed = 7;
 constexpr const char* kPlatform = "android";
 
 std::string ReadText(const fs::path& path) {
@@ -132,6 +138,9 @@ class RoadWorld {
     hallOptions.timeScale = kTimeScale;
     // The rooms charge what the pay-out panel shows: the same tables the content build packs.
     hallOptions.tables = std::string(BINGO_SOURCE_DIR) + "/content/tables";
+    // The rooms' balls and robot claims, fixed: with the level scripts' seeded deal the round is the
+    // same every run (main-road.autoplay names the pair).
+    hallOptions.seed = kRoomSeed;
     hall = std::make_unique<devserver::HallServer>(hallOptions);
     std::string why;
     started_ = hall->Start(&why);
@@ -291,7 +300,15 @@ class MainRoad : public ::testing::Test {
     run.dump = ReadText(folder / "dump.txt");
     return run;
   }
+  // The main road up to the hall: its steps until the hall's first level points have come.
   ClientRun MainRoadAutoplay(const fs::path& folder) {
+    fs::create_directories(folder);
+    const fs::path steps = folder / "boot-road.autoplay";
+    std::ofstream(steps) << e2etest::HallPartOfMainRoad(ReadText(Out() / "autoplay/main-road.autoplay"));
+    return Client(folder, {"--autoplay", steps.string(), "--seconds", "600"});
+  }
+  // The whole main road: the hall, a round of level 1 and back.
+  ClientRun WholeRoadAutoplay(const fs::path& folder) {
     return Client(folder, {"--autoplay", (Out() / "autoplay/main-road.autoplay").string(), "--seconds", "600"});
   }
 
@@ -441,6 +458,70 @@ TEST_F(MainRoad, VersionFileFailingTwiceStillReachesTheHallInTheSameRun) {
       << run.Show();
   EXPECT_EQ(world->res->CountRequests("bingo/version.txt"), 3u);
   EXPECT_EQ(ReadText(dir_.Path() / "persistent/version.txt"), ServerVersion());
+}
+
+}  // namespace
+
+namespace {
+
+// The guest id of the first login the hall server received: the account the run played with.
+std::optional<devserver::Account> PlayedAccount() {
+  for (const auto& frame : world->hall->Received()) {
+    if (frame.command != static_cast<int32_t>(bingo::PackCommand::CS_Login)) continue;
+    bingo::Package built(bingo::PackCommand::CS_Login);
+    built.m_Buffer.WriteBuffer(std::span<const uint8_t>(frame.body));
+    std::vector<uint8_t> bytes = built.GetBuffer();
+    bingo::Package in(bytes, static_cast<int>(bytes.size()));
+    in.Reset();
+    const int32_t kind = in.ReadInt();
+    const std::string key = in.ReadString();
+    return world->hall->Accounts().FindByLogin(kind, key);
+  }
+  return std::nullopt;
+}
+
+size_t IndexOf(const std::vector<PlayLine>& log, const std::string& kind, const std::string& part, size_t from = 0) {
+  for (size_t i = from; i < log.size(); ++i)
+    if (log[i].kind == kind && log[i].detail.find(part) != std::string::npos) return i;
+  return log.size();
+}
+
+TEST_F(MainRoad, FreshInstallPlaysARoundOfLevelOneAndComesBackToTheHall) {
+  const ClientRun run = WholeRoadAutoplay(dir_.Path());
+  ASSERT_FALSE(run.result.timedOut) << run.Show();
+  ASSERT_EQ(run.result.status, 0) << run.Show();
+  EXPECT_EQ(Details(run.log, "scene"),
+            (std::vector<std::string>{"Splash", "0Loading", "1Main", "Ready", "Game1", "Ready", "1Main"}))
+      << run.Show();
+  EXPECT_EQ(Details(run.log, "end"), std::vector<std::string>{"autoplay done"});
+
+  // Level 1's pack came down with its progress after the hall, and the second tap entered the room.
+  const std::string pack = "/bingo/" + ServerVersion() + "/" + kPlatform + "/Game/Game1/";
+  const size_t hall = IndexOf(run.log, "scene", "1Main");
+  const size_t versionFile = IndexOf(run.log, "download", pack + "HotfixMain.lua.txt done", hall);
+  const size_t ready = IndexOf(run.log, "scene", "Ready", hall);
+  EXPECT_LT(versionFile, ready) << run.Show();
+  const size_t bundle = IndexOf(run.log, "download", pack + "Game1Res/game1res.respak done", hall);
+  EXPECT_LT(bundle, ready) << run.Show();
+  EXPECT_LT(IndexOf(run.log, "download", pack + "Game1Res/game1res.respak 50%", hall), bundle) << "with its progress";
+
+  // The room sold the cards, took the player's claim and settled the round.
+  EXPECT_EQ(world->hall->CountReceived(static_cast<int32_t>(bingo::PackCommand::CS_UserChooseCard)), 1u);
+  EXPECT_GE(world->hall->CountReceived(static_cast<int32_t>(bingo::PackCommand::CG_Bingo)), 1u);
+  const auto account = PlayedAccount();
+  ASSERT_TRUE(account);
+  EXPECT_GE(account->statistics[0], 1) << "the account's bingos count the accepted claims";
+  EXPECT_NE(IndexOf(run.log, "recv", "105", ready), run.log.size()) << "the settlement";
+  // The player's first line came well before the round's end (75 balls, or the tenth claim).
+  const std::string claimLine = " at ball ";
+  const auto at = run.result.err.find(claimLine, run.result.err.find("GameMain: claim of card"));
+  ASSERT_NE(at, std::string::npos) << run.result.err;
+  EXPECT_LT(std::stoi(run.result.err.substr(at + claimLine.size())), 50) << run.result.err;
+
+  EXPECT_NE(run.dump.find("scene \"1Main\""), std::string::npos) << run.dump;
+  EXPECT_EQ(run.result.err.find("LuaException"), std::string::npos) << run.result.err;
+  EXPECT_EQ(run.result.err.find("script refused"), std::string::npos) << run.result.err;
+  EXPECT_EQ(SanitizerReports(run.result.err), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/HallServer.h"
+#include "e2e/MainRoadSteps.h"
 #include "devserver/ResourceServer.h"
 #include "engine/platform/Settings.h"
 #include "pack/Packer.h"
@@ -157,7 +158,10 @@ class PackRoad : public ::testing::Test {
     return run;
   }
 
-  static std::string MainRoad() { return ReadText(world_->Out() / "autoplay/main-road.autoplay"); }
+  // The main road's steps up to the hall.
+  static std::string MainRoad() {
+    return e2etest::HallPartOfMainRoad(ReadText(world_->Out() / "autoplay/main-road.autoplay"));
+  }
 
   // The index among the map content's points named like the level's point, read from a dump.
   static int PointIndex(const std::string& dump, int gameId) {

@@ -23,6 +23,7 @@
 #include "hall_map/LuaCallVelkMap.h"
 #include "hall_map/ScrollView.h"
 #include "hall_map/ShowMapPoints3.h"
+#include "resources/DownLoadManager.h"
 #include "network/CryptologyHelper.h"
 #include "network/Player.h"
 #include "scripting/ScriptEnv.h"
@@ -124,7 +125,7 @@ TEST_F(ScriptFunctions, AScriptSetsUpAPlacedPointAndThePointTakesItFromThere) {
   EXPECT_EQ(point->GetTransform().Size(), (engine::Vector2{310, 290}));
   log.Clear();
   Run("SceneObject.Find('HallCanvas/HallMap(Clone)/BgScrollView/Content/ScriptedPoint'):Get('CheckpointClick'):BtnClick()");
-  EXPECT_FALSE(log.Contains("level queue not built"));
+  EXPECT_TRUE(DownLoadManager::downloadArr2.empty()) << "a locked point queues no download";
 
   // An open row set up by a script gets the open icon and goes to the queue.
   engine::SceneObject* open = PointCopy(Content());

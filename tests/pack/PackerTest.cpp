@@ -670,15 +670,16 @@ TEST_F(PackedContent, SamplesStandWhereThePacksLookForThem) {
     return names;
   };
   EXPECT_EQ(assets(B("1.0.1") / "Game/Game1/Game1Res/game1res.respak"), (std::vector<std::string>{"Game1_bg", "Game1_bg_music"}));
-  EXPECT_EQ(assets(B("1.0.1") / "Game/Game1/Game1Scene/game1scene.respak"), (std::vector<std::string>{"Game1"}));
+  EXPECT_EQ(assets(B("1.0.1") / "Game/Game1/Game1Scene/game1scene.respak"),
+            (std::vector<std::string>{"Game1", "Card", "ContinueButton"}));
   for (const std::string file :
        {"Game/Game1/HotfixMain.lua.txt", "Game/Game1/Game1Res/Game1Res", "Activity/Activity6/HotfixMain.lua.txt",
         "Activity/Activity6/Activity6", "Activity/Activity7/activity7.respak",
         "BottomGame/GameSceneAsset/Game201/HotfixMain.lua.txt", "BottomGame/GameSceneAsset/Game201/Game201",
         "BottomGame/GameSceneAsset/Game201/game201scene.respak", "Common/Pet_1/Pet_1", "Common/Pet_1/pet_1.respak",
         "Game/Minigame1/HotfixMain.lua.txt", "Game/Minigame1/lua/MinigameMain.txt", "Game/Minigame1/lua/MinigameCards.txt",
-        "LuaScript/game1/Game1Main.lua.txt", "Game/Game2/Game2Res/game2shared.respak", "Game/Game2/Game2Res/Game2Res",
-        "Game/Game2/Game2Scene/game2scene.respak"})
+        "LuaScript/game1/GameMain.lua.txt", "LuaScript/game1/Cards.lua.txt", "Game/Game2/Game2Res/game2shared.respak",
+        "Game/Game2/Game2Res/Game2Res", "Game/Game2/Game2Scene/game2scene.respak"})
     EXPECT_TRUE(fs::is_regular_file(B("1.0.1") / file)) << file;
 
   // The shipped archive holds no pack file.

@@ -47,6 +47,7 @@ void RegisterCoreBindings() {
     Bindings::Add("Bundle", &BindBundle);
     Bindings::Add("GameManager.rootFields", &BindGameManagerRoot);
     Bindings::Add("LuaCallVelk.scenes", &BindLuaCallVelkScenes);
+    Bindings::Add("LuaCallVelk.rootObject", &BindLuaCallVelkRootObject);
     Bindings::Add("InputFieldScaler2", &BindInputFieldScaler2);
     Bindings::Add("GameUpdate", &BindGameUpdate);
     Bindings::Add("MyIO", &BindMyIO);

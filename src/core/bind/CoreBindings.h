@@ -12,6 +12,7 @@ void BindGameNetStatu(Bindings& b);
 void BindBundle(Bindings& b);
 void BindGameManagerRoot(Bindings& b);
 void BindLuaCallVelkScenes(Bindings& b);
+void BindLuaCallVelkRootObject(Bindings& b);
 void BindInputFieldScaler2(Bindings& b);
 
 void BindGameUpdate(Bindings& b);

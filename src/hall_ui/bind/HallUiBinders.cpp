@@ -11,6 +11,7 @@ void AddHallUiBinders() {
   std::call_once(once, [] {
     // The layers' handles derive from the engine's component classes.
     RegisterEngineBindings();
+    Bindings::Add("LuaCallVelk.windows", &BindLuaCallVelkWindows);
     Bindings::Add("MidCanvasControl", &BindMidCanvasControl);
     Bindings::Add("TopUI", &BindTopUI);
     Bindings::Add("GuideCanvasControl", &BindGuideCanvasControl);

@@ -7,6 +7,7 @@
 namespace bingo::bind {
 
 void AddHallUiBinders();
+void BindLuaCallVelkWindows(Bindings& b);
 
 void BindMidCanvasControl(Bindings& b);
 void BindTopUI(Bindings& b);

@@ -20,6 +20,11 @@ void AddBuiltinBinders() {
   Bindings::Add("PlayerCurrentScene", &BindPlayerCurrentScene);
   Bindings::Add("GameManager.scripts", &BindGameManagerScripts);
   Bindings::Add("LuaCallVelk.packets", &BindLuaCallVelkPackets);
+  Bindings::Add("LuaCallVelk.engine", &BindLuaCallVelkEngine);
+  Bindings::Add("LuaCallVelk.state", &BindLuaCallVelkState);
+  Bindings::Add("ScriptedBehaviour.routines", &BindScriptRoutine);
+  Bindings::Add("Web", &BindWeb);
+  Bindings::Add("RoundScriptSurface", &BindRoundScriptSurface);
   AddPlayerTableBinders();
   Bindings::Add("NetGame", &BindNetGame);
   Bindings::Add("PacketTest", &BindPacketTest);

@@ -22,6 +22,11 @@ void BindRoom(Bindings& b);
 void BindPlayerCurrentScene(Bindings& b);
 void BindGameManagerScripts(Bindings& b);
 void BindLuaCallVelkPackets(Bindings& b);
+void BindLuaCallVelkEngine(Bindings& b);  // the engine-only operations
+void BindLuaCallVelkState(Bindings& b);   // the player-state queries and helpers
+void BindScriptRoutine(Bindings& b);      // coroutines as routines of scripted components
+void BindWeb(Bindings& b);                // the web download
+void BindRoundScriptSurface(Bindings& b); // packet widths and the punch of the level scripts
 void BindNetGame(Bindings& b);
 void BindPacketTest(Bindings& b);
 void BindLuaCallVelkPlayer(Bindings& b);
