@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
 
 #include "core/GameManager.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
-#include "engine/platform/Folders.h"
 #include "engine/platform/Web.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Resources.h"
