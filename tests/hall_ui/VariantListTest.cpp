@@ -376,6 +376,21 @@ TEST_F(VariantList, ACompletionAfterThePlayerLeftTheHallEntersNothing) {
   EXPECT_TRUE(log.Contains("variant 201: the pack is current, but the player is no longer in the hall; nothing is entered"));
 }
 
+TEST_F(VariantList, ATapOnAButtonWithUnsafePackNamesStartsNothing) {
+  Serve();
+  auto button = VariantButton(StartedList());
+  // A script or a template may set the names after the list checked them.
+  button->SceneAssetName = "../../prefs.sqlite";
+  Player::gameId = 7;
+  packs.server->ClearRequests();
+  ASSERT_TRUE(Tap(button));
+  engine::Runtime::RunFrames(10);
+  EXPECT_TRUE(log.Contains("variant 201: refused pack names \"Game201\", \"../../prefs.sqlite\""));
+  EXPECT_EQ(Player::gameId, 7);
+  EXPECT_FALSE(button->IsUpdating());
+  EXPECT_TRUE(packs.Paths(kPack).empty());
+}
+
 TEST_F(VariantList, ScriptsHandTheListTheirRowsAndReadTheSystemPlayRows) {
   WritePictures({202});
   StartedList();
