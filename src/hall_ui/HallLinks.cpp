@@ -2,7 +2,9 @@
 
 #include "core/GameManager.h"
 #include "core/Helper.h"
+#include "network/UiHooks.h"
 #include "hall_ui/HallUiTypes.h"
+#include "hall_ui/LuaCallVelkRecommend.h"
 #include "hall_ui/bind/HallUiBinders.h"
 #if defined(BINGO_DEV_TOOLS)
 #include "hall_ui/devtools/TestEditBtnControl.h"
@@ -14,6 +16,10 @@ void RegisterHallUi() {
   GameManager::RegisterLayers();
   RegisterHallUiTypes();
   bind::AddHallUiBinders();
+  // The account record's recommendations open their windows here.
+  UiHooks::Current().AddRecommendModel = [](std::shared_ptr<SystemUIBtnModel> recModel) {
+    LuaCallVelk::AddRecommendModel(std::move(recModel));
+  };
 #if defined(BINGO_DEV_TOOLS)
   InstallTestPanelPlacement();
 #endif

@@ -25,6 +25,25 @@
 #include "hall_ui/UISettings.h"
 #include "hall_ui/UIadvertising.h"
 #include "hall_ui/UIadvertising2.h"
+// The hall widgets.
+#include "hall_ui/HallComingClickControl.h"
+#include "hall_ui/HallGamePointClickColorControl.h"
+#include "hall_ui/HallPetControl.h"
+#include "hall_ui/HallShowRank.h"
+#include "hall_ui/HallShowTopPic.h"
+#include "hall_ui/SetMidRightProgress.h"
+#include "hall_ui/ShowGuidePlayInfo.h"
+#include "hall_ui/ShowHalloweenMsg.h"
+// The activity column, the shop, the VIP button and the sales push.
+#include "hall_ui/ActiveBtnPrefab.h"
+#include "hall_ui/HallActiveModelForTimeDown.h"
+#include "hall_ui/HallActiveTimeLimit.h"
+#include "hall_ui/HallAwardTimeRefreshControl.h"
+#include "hall_ui/ShowActiveAwardTime.h"
+#include "hall_ui/ShowActiveBtn.h"
+#include "hall_ui/ShowBuyPushView.h"
+#include "hall_ui/ShowShop.h"
+#include "hall_ui/ShowVip.h"
 #if defined(BINGO_DEV_TOOLS)
 #include "hall_ui/devtools/ImageTest.h"
 #include "hall_ui/devtools/NewBehaviourScript.h"
@@ -80,6 +99,25 @@ void RegisterHallUiTypes() {
   ShowBottomGameList::Register();
   BottomGameItemClick::Register();
   ShowSystemPlayUI::Register();
+  // The hall widgets.
+  HallShowTopPic::Register();
+  HallShowRank::Register();
+  HallPetControl::Register();
+  HallComingClickControl::Register();
+  HallGamePointClickColorControl::Register();
+  SetMidRightProgress::Register();
+  ShowGuidePlayInfo::Register();
+  ShowHalloweenMsg::Register();
+  // The activity column, the shop, the VIP button and the sales push.
+  ShowActiveBtn::Register();
+  ActiveBtnPrefab::Register();
+  HallAwardTimeRefreshControl::Register();
+  ShowActiveAwardTime::Register();
+  HallActiveModelForTimeDown::Register();
+  HallActiveTimeLimit::Register();
+  ShowShop::Register();
+  ShowVip::Register();
+  ShowBuyPushView::Register();
   engine::ComponentRegistry::Instance().RegisterEnum<MyAnimationType>({
       {"Move", 0}, {"Bezier", 1}, {"BezierScale", 2}, {"BezierScaleWait", 3}, {"Scale", 4}, {"Alpha", 5},
       {"Fade", 6}, {"MoveAndAlpha", 7}, {"MoveScaleAlpha", 8}, {"TextChange", 9}, {"TextRallChange", 10},

@@ -108,8 +108,13 @@ TEST_F(ShippedContent, EveryTemplateAndSceneBuildsWithoutALoggedProblem) {
 }
 
 // Reference fields that their components never read, or that code sets at run time (the guide mask's
-// target is each guide step's own).
-const std::set<std::string> kUnread = {"AchievementCanvasControl.showObj", "Guide.target"};
+// target is each guide step's own; a level point finds its map's scroll view, none outside the map, and
+// its script set when it runs; the activity column takes its progress views and first placeholder from
+// the buttons it builds).
+const std::set<std::string> kUnread = {"AchievementCanvasControl.showObj", "Guide.target",
+                                       "HallComingClickControl.TestEditBtn", "CheckpointClick.parentScrollRect",
+                                       "CheckpointClick.quilHotfix", "ShowActiveBtn.changleProgressText",
+                                       "ShowActiveBtn.ProgressImage", "ShowActiveBtn.firstPosObj"};
 
 // Each reference field of the client's own components (not the engine's widgets, whose references
 // are optional) that the built scene leaves unset, as "object path: Type.field".

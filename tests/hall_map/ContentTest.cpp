@@ -62,8 +62,11 @@ TEST_F(MapContent, TheTemplatesBuildCleanly) {
 
 TEST_F(MapContent, TheHallSceneShowsTheSampleMap) {
   ASSERT_TRUE(LoadSampleMap());
-  for (const char* bundle : {"PlayMainline/playmainline.respak", "Common/Map/map.respak", "BottomGame/Asset/asset.respak",
-                             "SystemPlay/systemplay.respak"})
+  // The map's bundles, those of the hall's activity column and VIP icon, and those of its bottom list
+  // and system-play loader.
+  for (const char* bundle : {"PlayMainline/playmainline.respak", "Common/Map/map.respak",
+                             "Common/Activity/activity.respak", "Common/VIP/vip.respak",
+                             "BottomGame/Asset/asset.respak", "SystemPlay/systemplay.respak"})
     InstallContentBundle(bundle);
   // The system-play loader of the hall reads its table.
   std::filesystem::create_directories(engine::Folders::Persistent() / "config");

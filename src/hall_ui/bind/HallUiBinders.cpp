@@ -23,6 +23,21 @@ void AddHallUiBinders() {
     Bindings::Add("UIadvertising", &BindUIadvertising);
     Bindings::Add("ShowBottomGameList", &BindShowBottomGameList);
     Bindings::Add("ShowSystemPlayUI", &BindShowSystemPlayUI);
+    // The hall widgets.
+    Bindings::Add("HallShowTopPic", &BindHallShowTopPic);
+    Bindings::Add("HallShowRank", &BindHallShowRank);
+    Bindings::Add("HallPetControl", &BindHallPetControl);
+    Bindings::Add("HallComingClickControl", &BindHallComingClickControl);
+    Bindings::Add("HallGamePointClickColorControl", &BindHallGamePointClickColorControl);
+    Bindings::Add("SetMidRightProgress", &BindSetMidRightProgress);
+    Bindings::Add("ShowGuidePlayInfo", &BindShowGuidePlayInfo);
+    Bindings::Add("ShowHalloweenMsg", &BindShowHalloweenMsg);
+    // The activity column, the sales push and the recommend windows.
+    Bindings::Add("ActiveBtnPrefab", &BindActiveBtnPrefab);
+    Bindings::Add("HallActiveModelForTimeDown", &BindHallActiveModelForTimeDown);
+    Bindings::Add("HallActiveTimeLimit", &BindHallActiveTimeLimit);
+    Bindings::Add("ShowBuyPushView", &BindShowBuyPushView);
+    Bindings::Add("LuaCallVelk.recommend", &BindLuaCallVelkRecommend);
   });
 }
 

@@ -20,5 +20,20 @@ void BindAchievementCanvasControl(Bindings& b);
 void BindUIadvertising(Bindings& b);
 void BindShowBottomGameList(Bindings& b);
 void BindShowSystemPlayUI(Bindings& b);
+// The hall widgets.
+void BindHallShowTopPic(Bindings& b);
+void BindHallShowRank(Bindings& b);
+void BindHallPetControl(Bindings& b);
+void BindHallComingClickControl(Bindings& b);
+void BindHallGamePointClickColorControl(Bindings& b);
+void BindSetMidRightProgress(Bindings& b);
+void BindShowGuidePlayInfo(Bindings& b);
+void BindShowHalloweenMsg(Bindings& b);
+// The activity column, the sales push and the recommend windows.
+void BindActiveBtnPrefab(Bindings& b);
+void BindHallActiveModelForTimeDown(Bindings& b);
+void BindHallActiveTimeLimit(Bindings& b);
+void BindShowBuyPushView(Bindings& b);
+void BindLuaCallVelkRecommend(Bindings& b);
 
 }  // namespace bingo::bind
