@@ -1,5 +1,7 @@
 #include "hall_map/HallMapParts.h"
 
+#include <algorithm>
+
 #include "config/csvIpModel.h"
 #include "core/GameManager.h"
 #include "core/Helper.h"
@@ -15,10 +17,16 @@
 #include "hall_ui/HallLinks.h"
 #include "hall_ui/MidCanvasControl.h"
 #include "network/NetLobby.h"
+#include "network/Player.h"
 #include "resources/ABManager.h"
 #include "resources/LuaCallVelkAssets.h"
 
 namespace bingo::map_parts {
+
+bool HasGuideStep(const std::string& step) {
+  return std::find(Player::guideProgressArr.begin(), Player::guideProgressArr.end(), step) !=
+         Player::guideProgressArr.end();
+}
 
 engine::SceneObject* DirectChild(const engine::SceneObject* parent, std::string_view name) {
   return parent ? parent->FindChild(name) : nullptr;
@@ -156,6 +164,57 @@ std::shared_ptr<engine::Bundle> OpenRead(const engine::WebRequest& request, std:
   auto ab = engine::Bundle::OpenRequest(request, &error);
   if (!ab) engine::Log::Warning(std::string(caller) + ": " + request.Url() + " is not a bundle: " + error);
   return ab;
+}
+
+bool TakeCachedBundle(ABName name, std::shared_ptr<engine::Bundle>& bundle, bool& ready) {
+  if (!ABManager::DicContainsAB(name)) return false;
+  bundle = ABManager::GetABWithABName(name);
+  ready = true;
+  return true;
+}
+
+engine::Routine ReadCachedBundle(std::string localPath, ABName name, std::string caller,
+                                 std::shared_ptr<engine::Bundle>* out) {
+  const std::string address = LocalBundleAddress(localPath, caller);
+  if (address.empty()) co_return;
+  auto request = engine::Web::Get(address);
+  co_await request;
+  auto ab = OpenRead(*request, caller);
+  if (!ab) co_return;
+  if (auto cached = ABManager::GetABWithABName(name)) {
+    ab->Close(false);
+    ab = cached;
+  } else {
+    ABManager::SaveAB(name, ab);
+  }
+  *out = std::move(ab);
+}
+
+bool AddHiddenBgPage(engine::SceneObject* content, const std::shared_ptr<engine::Bundle>& bundle, float& totalWid,
+                     std::string_view owner) {
+  const std::string name = "HallBg" + std::to_string(Player::maxMapPage);
+  auto sprite = bundle ? bundle->Load<engine::Sprite>(name) : nullptr;
+  if (!sprite) {
+    engine::Log::Warning(std::string(owner) + ": no background page \"" + name + "\" in \"" + std::string(kMapBundle) +
+                         "\"");
+    return false;
+  }
+  auto tmpl = BuiltinTemplate("BgImageModel", owner);
+  if (tmpl && content) {
+    engine::SceneObject* page = engine::Clone(tmpl, content, engine::Placement::KeepLocal);
+    if (auto* image = page->Get<engine::Image>()) {
+      image->SetSprite(sprite);
+      image->SetNativeSize();
+    }
+    const float w = RectSize(*page).x;
+    page->GetTransform().SetAnchoredPosition({totalWid + 0.5f * w, 0});
+    totalWid += w;
+    page->SetActive(false);
+    engine::Vector2 size = RectSize(*content);
+    SetRectSize(*content, {size.x + w, size.y});
+  }
+  Player::maxMapPage += 1;
+  return true;
 }
 
 engine::Routine AddBtnImage(engine::Ref<engine::SceneObject> obj, std::string path, bool logChildren) {

@@ -1,6 +1,6 @@
 // Pieces the map builders, the level point and the map-point script functions share: child lookups
 // by name, the level icons, the point's names and server address, the lock marks, the guide figure's
-// walk-in, the local bundle reads and the windows that open straight under the pop-up background.
+// walk-in, the local bundle reads, the hidden background pages and the windows that open straight under the pop-up background.
 #pragma once
 
 #include <functional>
@@ -19,6 +19,7 @@
 #include "engine/scene/Template.h"
 #include "engine/tween/Tween.h"
 #include "network/Package.h"
+#include "resources/ABName.h"
 
 namespace bingo {
 
@@ -31,6 +32,9 @@ inline constexpr const char* kPointTemplate = "GamePointModel";
 inline constexpr const char* kLevelIconBundle = "PlayMainline/playmainline.respak";
 inline constexpr const char* kMapBundle = "Common/Map/map.respak";
 inline constexpr const char* kRankBundle = "UI/UIRank/uirank.respak";
+
+// Whether the player has passed that tutorial step.
+bool HasGuideStep(const std::string& step);
 
 // The first direct child of that name, or null.
 engine::SceneObject* DirectChild(const engine::SceneObject* parent, std::string_view name);
@@ -73,6 +77,17 @@ engine::Sequence GuideWalkIn();
 std::string LocalBundleAddress(const std::string& localPath, std::string_view caller);
 // The bundle of a finished read, or null with a log line naming the address.
 std::shared_ptr<engine::Bundle> OpenRead(const engine::WebRequest& request, std::string_view caller);
+// The fixed bundle from the bundle cache into bundle, ready set; false when it is not cached.
+bool TakeCachedBundle(ABName name, std::shared_ptr<engine::Bundle>& bundle, bool& ready);
+// Reads the local bundle and keeps it in the cache under name; a copy cached meanwhile wins and the
+// fresh read is closed. *out is left alone when the read fails (logged under caller).
+engine::Routine ReadCachedBundle(std::string localPath, ABName name, std::string caller,
+                                 std::shared_ptr<engine::Bundle>* out);
+// The next hidden background page "HallBg<maxMapPage>" of the map bundle at the end of the pages
+// placed so far (totalWid, which grows by its width, as does the content); the page count goes on to
+// the next. False, logged under owner, when the bundle has no such page.
+bool AddHiddenBgPage(engine::SceneObject* content, const std::shared_ptr<engine::Bundle>& bundle, float& totalWid,
+                     std::string_view owner);
 
 // The icon of a bundle that a script names: "mainIcon" on the first direct child "IconButton", no
 // native size. The path is relative to the persistent data folder and confined to it.

@@ -1,18 +1,16 @@
 #include "hall_map/ShowMapPoints2.h"
 
-#include <algorithm>
-
 #include "core/GameManager.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Prefs.h"
-#include "engine/platform/Web.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UiImage.h"
 #include "hall_map/CheckpointClick.h"
 #include "hall_map/HallMapParts.h"
 #include "hall_map/LuaCallVelkMap.h"
+#include "hall_map/MapBuilderBundles.h"
 #include "hall_ui/AchievementCanvasControl.h"
 #include "hall_ui/GuideCanvasControl.h"
 #include "hall_ui/HallLinks.h"
@@ -21,7 +19,6 @@
 #include "network/NetLobby.h"
 #include "network/Player.h"
 #include "network/PrefsKeys.h"
-#include "resources/ABManager.h"
 
 namespace bingo {
 
@@ -41,11 +38,6 @@ constexpr Handler kHandlers[] = {
     {PackCommand::CC_HideGuideToDefult, "HideGuideToDefult", &ShowMapPoints2::HideGuideToDefult},
     {PackCommand::SC_GetRankAward, "GetRankAward", &ShowMapPoints2::GetRankAward},
 };
-
-bool HasGuideStep(const std::string& step) {
-  return std::find(Player::guideProgressArr.begin(), Player::guideProgressArr.end(), step) !=
-         Player::guideProgressArr.end();
-}
 
 }  // namespace
 
@@ -78,21 +70,7 @@ void ShowMapPoints2::Arrive() {
   if (bar) bar->Object().SetActive(false);
   TotalWid = 0;
   Player::maxMapPage = 1;
-  if (content) {
-    if (ABManager::DicContainsAB(ABName::Hall_PlayMainLine)) {
-      playMainLineAssetBundle = ABManager::GetABWithABName(ABName::Hall_PlayMainLine);
-      isReadyPlayMainLineAB = true;
-      if (ABManager::DicContainsAB(ABName::Hall_Map)) {
-        bgMapAssetBundle = ABManager::GetABWithABName(ABName::Hall_Map);
-        isReadyBgMapAB = true;
-        AddPointFromTable();
-      } else {
-        StartRoutine(LoadBgMapAB());
-      }
-    } else {
-      StartRoutine(LoadPlayMainlineAB());
-    }
-  }
+  if (content) map_parts::TakeBundlesOrRead(*this, &ShowMapPoints2::AddPointFromTable);
   if (AchievementCanvasControl* banners = AchievementCanvasControl::Instance.Get()) {
     banners->ShowUserAchievement();
     if (Player::hasDailyTaskToShow) {
@@ -115,47 +93,9 @@ void ShowMapPoints2::OnDestroy() {
   handlersAdded_ = false;
 }
 
-engine::Routine ShowMapPoints2::LoadPlayMainlineAB() {
-  const std::string address = map_parts::LocalBundleAddress(map_parts::kLevelIconBundle, "LoadPlayMainlineAB");
-  if (address.empty()) co_return;
-  auto request = engine::Web::Get(address);
-  co_await request;
-  auto ab = map_parts::OpenRead(*request, "LoadPlayMainlineAB");
-  if (!ab) co_return;
-  if (auto cached = ABManager::GetABWithABName(ABName::Hall_PlayMainLine)) {
-    ab->Close(false);
-    ab = cached;
-  } else {
-    ABManager::SaveAB(ABName::Hall_PlayMainLine, ab);
-  }
-  playMainLineAssetBundle = ab;
-  isReadyPlayMainLineAB = true;
-  if (ABManager::DicContainsAB(ABName::Hall_Map)) {
-    bgMapAssetBundle = ABManager::GetABWithABName(ABName::Hall_Map);
-    isReadyBgMapAB = true;
-    AddBgImage();
-  } else {
-    StartRoutine(LoadBgMapAB());
-  }
-}
+engine::Routine ShowMapPoints2::LoadPlayMainlineAB() { return map_parts::ReadLevelIconBundle(*this); }
 
-engine::Routine ShowMapPoints2::LoadBgMapAB() {
-  const std::string address = map_parts::LocalBundleAddress(map_parts::kMapBundle, "LoadBgMapAB");
-  if (address.empty()) co_return;
-  auto request = engine::Web::Get(address);
-  co_await request;
-  auto ab = map_parts::OpenRead(*request, "LoadBgMapAB");
-  if (!ab) co_return;
-  if (auto cached = ABManager::GetABWithABName(ABName::Hall_Map)) {
-    ab->Close(false);
-    ab = cached;
-  } else {
-    ABManager::SaveAB(ABName::Hall_Map, ab);
-  }
-  bgMapAssetBundle = ab;
-  isReadyBgMapAB = true;
-  AddBgImage();
-}
+engine::Routine ShowMapPoints2::LoadBgMapAB() { return map_parts::ReadMapBundle(*this); }
 
 void ShowMapPoints2::AddPointFromTable() {
   HandleDic(csvBigMapModel::dict);
@@ -221,12 +161,12 @@ void ShowMapPoints2::AddGamePoint() {
     point->GetTransform().SetAnchoredPosition({x, 0.2f * h});
     engine::Vector2 size = map_parts::RectSize(*content);
     if (size.x < margin + x + 0.5f * w) map_parts::SetRectSize(*content, {margin + x + 0.5f * w, size.y});
-    if (!Player::hasOverGuide && row->Id == 1 && !HasGuideStep("1") && GuideCanvasControl::Instance)
+    if (!Player::hasOverGuide && row->Id == 1 && !map_parts::HasGuideStep("1") && GuideCanvasControl::Instance)
       GuideCanvasControl::Instance->SetTarget(point->ChildCount() > 0 ? point->Child(0) : point);
   }
   map_parts::ScaleGuideFigure();
   currentAddIndex += static_cast<int32_t>(pointArr.size());
-  if (!Player::hasOverGuide && !HasGuideStep("1")) FirstTutorialStep();
+  if (!Player::hasOverGuide && !map_parts::HasGuideStep("1")) FirstTutorialStep();
 }
 
 void ShowMapPoints2::AddActiveGamePoint() {
@@ -245,11 +185,11 @@ void ShowMapPoints2::AddActiveGamePoint() {
     point->GetTransform().SetAnchoredPosition({x, -0.5f * gamePointHeight});
     engine::Vector2 size = map_parts::RectSize(*content);
     if (size.x < margin + x + 0.5f * w) map_parts::SetRectSize(*content, {margin + x + 0.5f * w, size.y});
-    if (!Player::hasOverGuide && row->Id == 1 && !HasGuideStep("1") && GuideCanvasControl::Instance)
+    if (!Player::hasOverGuide && row->Id == 1 && !map_parts::HasGuideStep("1") && GuideCanvasControl::Instance)
       GuideCanvasControl::Instance->SetTarget(point->ChildCount() > 0 ? point->Child(0) : point);
   }
   currentAddActiveIndex += static_cast<int32_t>(activePointArr.size());
-  if (!Player::hasOverGuide && !HasGuideStep("1")) {
+  if (!Player::hasOverGuide && !map_parts::HasGuideStep("1")) {
     if (GuideCanvasControl::Instance && GuideCanvasControl::Instance->blackBg)
       GuideCanvasControl::Instance->blackBg->SetActive(true);
     Player::AddGuideForLua("1");
@@ -274,31 +214,8 @@ void ShowMapPoints2::RefreshHallMapPicProgressFromPlayerData() {
 }
 
 void ShowMapPoints2::AddBgImage() {
-  engine::SceneObject* content = Content();
-  const std::string name = "HallBg" + std::to_string(Player::maxMapPage);
-  auto sprite = bgMapAssetBundle ? bgMapAssetBundle->Load<engine::Sprite>(name) : nullptr;
-  if (!sprite) {
-    engine::Log::Warning("ShowMapPoints2: no background page \"" + name + "\" in \"" +
-                         std::string(map_parts::kMapBundle) + "\"");
-    hasFindBgImage = false;
-    return;
-  }
-  hasFindBgImage = true;
-  auto tmpl = map_parts::BuiltinTemplate("BgImageModel", "ShowMapPoints2");
-  if (tmpl && content) {
-    engine::SceneObject* page = engine::Clone(tmpl, content, engine::Placement::KeepLocal);
-    if (auto* image = page->Get<engine::Image>()) {
-      image->SetSprite(sprite);
-      image->SetNativeSize();
-    }
-    const float w = map_parts::RectSize(*page).x;
-    page->GetTransform().SetAnchoredPosition({TotalWid + 0.5f * w, 0});
-    TotalWid += w;
-    page->SetActive(false);
-    engine::Vector2 size = map_parts::RectSize(*content);
-    map_parts::SetRectSize(*content, {size.x + w, size.y});
-  }
-  Player::maxMapPage += 1;
+  hasFindBgImage = map_parts::AddHiddenBgPage(Content(), bgMapAssetBundle, TotalWid, "ShowMapPoints2");
+  if (!hasFindBgImage) return;
   isBegainLoadNextMap = false;
   AddPointFromTable();
 }
