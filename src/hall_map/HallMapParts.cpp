@@ -5,11 +5,13 @@
 #include "config/csvIpModel.h"
 #include "core/GameManager.h"
 #include "core/Helper.h"
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Folders.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "hall_map/CheckpointClick.h"
@@ -146,6 +148,11 @@ engine::Sequence GuideWalkIn() {
   return seq;
 }
 
+void StopGuideWalkIn(engine::Sequence& walkIn) {
+  if (walkIn) walkIn.Kill(false);
+  if (GuideCanvasControl::Instance) GuideCanvasControl::Instance->HiddenAndResetNpcModelPos();
+}
+
 std::string LocalBundleAddress(const std::string& localPath, std::string_view caller) {
   std::string why;
   if (!engine::SafeJoin(engine::Folders::Persistent(), localPath, &why)) {
@@ -238,6 +245,34 @@ engine::Routine AddBtnImage(engine::Ref<engine::SceneObject> obj, std::string pa
     if (auto* image = child->Get<engine::Image>()) image->SetSprite(sprite);
     break;
   }
+}
+
+engine::Routine RefreshUserInfoLater() {
+  co_await engine::Wait(0.2);
+  if (NetLobby::Instance) NetLobby::Instance->RefreshClientUserInfoUI();
+}
+
+void EndLoginRoadForCompensation() {
+  Player::isFromLoginToHall = false;
+  if (NetLobby::Instance)
+    NetLobby::Instance->RefreshClientUserTicketAndItemUIWithOutRall(Player::ticket - Player::ShowTextCompensateNum,
+                                                                     Player::GetItemTotalCount());
+}
+
+void FillCompensateNotice(engine::SceneObject* notice, bool includeInactive, const engine::Identity* owner,
+                          std::function<void()> collect) {
+  const std::string amount = engine::Format("x{0}", Player::ShowTextCompensateNum);
+  ForEachNamed(notice, "NumText", includeInactive, [&](engine::SceneObject& o) { SetText(&o, amount); });
+  ForEachNamed(notice, "CollectButton", includeInactive, [&](engine::SceneObject& o) {
+    if (auto* button = o.Get<engine::Button>()) button->onClick.Add(owner, collect);
+  });
+}
+
+MidCanvasControl* RankViewLayer(const std::shared_ptr<Package>& pack) {
+  MidCanvasControl* mid = MidCanvasControl::Instance.Get();
+  if (mid && pack) return mid;
+  engine::Log::Error("ShowRankView: no pop-up layer or no message; the rank award is not shown");
+  return nullptr;
 }
 
 engine::Routine AddRankAwardDirect(std::shared_ptr<Package> pack) {

@@ -1,6 +1,7 @@
 // Pieces the map builders, the level point and the map-point script functions share: child lookups
 // by name, the level icons, the point's names and server address, the lock marks, the guide figure's
-// walk-in, the local bundle reads, the hidden background pages and the windows that open straight under the pop-up background.
+// walk-in, the local bundle reads, the hidden background pages, the compensation reply's common
+// steps and the windows that open straight under the pop-up background.
 #pragma once
 
 #include <functional>
@@ -24,6 +25,7 @@
 namespace bingo {
 
 class CheckpointClick;
+class MidCanvasControl;
 
 namespace map_parts {
 
@@ -72,6 +74,9 @@ void ScaleGuideFigure();
 // The first tutorial step's walk-in of the guide figure, or an empty sequence without a guide layer.
 engine::Sequence GuideWalkIn();
 
+// Stops the walk-in where it is and hides the guide figure back at its start.
+void StopGuideWalkIn(engine::Sequence& walkIn);
+
 // "file://" address of a bundle below the persistent data folder; empty (logged) when the path would
 // leave it.
 std::string LocalBundleAddress(const std::string& localPath, std::string_view caller);
@@ -92,6 +97,18 @@ bool AddHiddenBgPage(engine::SceneObject* content, const std::shared_ptr<engine:
 // The icon of a bundle that a script names: "mainIcon" on the first direct child "IconButton", no
 // native size. The path is relative to the persistent data folder and confined to it.
 engine::Routine AddBtnImage(engine::Ref<engine::SceneObject> obj, std::string path, bool logChildren);
+// The player's figures refreshed 0.2 s later, as a compensation reply off the road from the login
+// asks.
+engine::Routine RefreshUserInfoLater();
+// A compensation reply on the road from the login ends that road and shows the player's figures
+// without the compensation, which its notice then adds.
+void EndLoginRoadForCompensation();
+// The compensation notice's amount "x<n>" on every "NumText" under it and collect on every
+// "CollectButton", for as long as owner lives; inactive parts only when asked for.
+void FillCompensateNotice(engine::SceneObject* notice, bool includeInactive, const engine::Identity* owner,
+                          std::function<void()> collect);
+// The pop-up layer a rank award message is queued on; null, logged, without the layer or the message.
+MidCanvasControl* RankViewLayer(const std::shared_ptr<Package>& pack);
 // The rank award window opened straight under the pop-up background, the message handed on after it.
 engine::Routine AddRankAwardDirect(std::shared_ptr<Package> pack);
 

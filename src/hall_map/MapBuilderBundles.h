@@ -33,29 +33,34 @@ void TakeBundlesOrRead(Builder& builder, void (Builder::*then)()) {
     builder.StartRoutine(builder.LoadPlayMainlineAB());
 }
 
+// Reads one of the builder's bundles into its member and flag, then goes on with then.
+template <class Builder>
+engine::Routine ReadBuilderBundle(Builder& builder, const char* localPath, ABName name, const char* caller,
+                                  std::shared_ptr<engine::Bundle> Builder::*bundle, bool Builder::*ready,
+                                  void (*then)(Builder&)) {
+  std::shared_ptr<engine::Bundle> ab;
+  // Made before it is awaited: g++ 12 mishandles temporaries that own memory inside a co_await.
+  engine::Routine read = ReadCachedBundle(localPath, name, caller, &ab);
+  co_await std::move(read);
+  if (!ab) co_return;
+  builder.*bundle = ab;
+  builder.*ready = true;
+  then(builder);
+}
+
 // The body of LoadPlayMainlineAB: once read, the map bundle follows, then AddBgImage.
 template <class Builder>
 engine::Routine ReadLevelIconBundle(Builder& builder) {
-  std::shared_ptr<engine::Bundle> ab;
-  // Made before it is awaited: g++ 12 mishandles temporaries that own memory inside a co_await.
-  engine::Routine read = ReadCachedBundle(kLevelIconBundle, ABName::Hall_PlayMainLine, "LoadPlayMainlineAB", &ab);
-  co_await std::move(read);
-  if (!ab) co_return;
-  builder.playMainLineAssetBundle = ab;
-  builder.isReadyPlayMainLineAB = true;
-  TakeMapBundleOrRead(builder, &Builder::AddBgImage);
+  return ReadBuilderBundle<Builder>(builder, kLevelIconBundle, ABName::Hall_PlayMainLine, "LoadPlayMainlineAB",
+                                    &Builder::playMainLineAssetBundle, &Builder::isReadyPlayMainLineAB,
+                                    [](Builder& b) { TakeMapBundleOrRead(b, &Builder::AddBgImage); });
 }
 
 // The body of LoadBgMapAB: once read, AddBgImage.
 template <class Builder>
 engine::Routine ReadMapBundle(Builder& builder) {
-  std::shared_ptr<engine::Bundle> ab;
-  engine::Routine read = ReadCachedBundle(kMapBundle, ABName::Hall_Map, "LoadBgMapAB", &ab);
-  co_await std::move(read);
-  if (!ab) co_return;
-  builder.bgMapAssetBundle = ab;
-  builder.isReadyBgMapAB = true;
-  builder.AddBgImage();
+  return ReadBuilderBundle<Builder>(builder, kMapBundle, ABName::Hall_Map, "LoadBgMapAB", &Builder::bgMapAssetBundle,
+                                    &Builder::isReadyBgMapAB, [](Builder& b) { b.AddBgImage(); });
 }
 
 }  // namespace bingo::map_parts

@@ -1,7 +1,6 @@
 #include "hall_map/ShowMapPoints2.h"
 
 #include "core/GameManager.h"
-#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -11,11 +10,11 @@
 #include "hall_map/HallMapParts.h"
 #include "hall_map/LuaCallVelkMap.h"
 #include "hall_map/MapBuilderBundles.h"
+#include "hall_map/MapPackHandlers.h"
 #include "hall_ui/AchievementCanvasControl.h"
 #include "hall_ui/GuideCanvasControl.h"
 #include "hall_ui/HallLinks.h"
 #include "hall_ui/MidCanvasControl.h"
-#include "network/NetEventHandler.h"
 #include "network/NetLobby.h"
 #include "network/Player.h"
 #include "network/PrefsKeys.h"
@@ -26,13 +25,7 @@ namespace {
 
 constexpr int32_t kWindow = 10;
 
-struct Handler {
-  PackCommand command;
-  const char* operation;
-  void (ShowMapPoints2::*method)(const std::shared_ptr<Package>&);
-};
-
-constexpr Handler kHandlers[] = {
+constexpr map_parts::PackHandler<ShowMapPoints2> kHandlers[] = {
     {PackCommand::CC_RefreshHallMapPicProgress, "RefreshHallMapPicProgress", &ShowMapPoints2::RefreshHallMapPicProgress},
     {PackCommand::SC_UserCompensate_Ret, "GetUserCompensateRet", &ShowMapPoints2::GetUserCompensateRet},
     {PackCommand::CC_HideGuideToDefult, "HideGuideToDefult", &ShowMapPoints2::HideGuideToDefult},
@@ -60,8 +53,7 @@ void ShowMapPoints2::Arrive() {
   } else {
     engine::Log::Error("ShowMapPoints2: no scroll view content; the map stays empty");
   }
-  for (const Handler& h : kHandlers)
-    NetEventHandler::AddNetEvent(h.command, PackageEventHandler::Of(this, h.operation, h.method));
+  map_parts::AddPackHandlers(this, kHandlers);
   handlersAdded_ = true;
   hall_links::PlayHallAudio(0, "Hall_music", true);
   Player::hasGetSettlement = false;
@@ -88,8 +80,7 @@ void ShowMapPoints2::Arrive() {
 
 void ShowMapPoints2::OnDestroy() {
   if (!handlersAdded_) return;
-  for (const Handler& h : kHandlers)
-    NetEventHandler::RomoveNetEvent(h.command, PackageEventHandler::Of(this, h.operation, h.method));
+  map_parts::RemovePackHandlers(this, kHandlers);
   handlersAdded_ = false;
 }
 
@@ -232,10 +223,7 @@ void ShowMapPoints2::OnFrame() {
   }
 }
 
-engine::Routine ShowMapPoints2::WaitToRef() {
-  co_await engine::Wait(0.2);
-  if (NetLobby::Instance) NetLobby::Instance->RefreshClientUserInfoUI();
-}
+engine::Routine ShowMapPoints2::WaitToRef() { return map_parts::RefreshUserInfoLater(); }
 
 void ShowMapPoints2::RefreshHallMapPicProgress(const std::shared_ptr<Package>&) { RefreshHallMapPicProgressFromPlayerData(); }
 
@@ -244,10 +232,7 @@ void ShowMapPoints2::GetUserCompensateRet(const std::shared_ptr<Package>&) {
     StartRoutine(WaitToRef());
     return;
   }
-  Player::isFromLoginToHall = false;
-  if (NetLobby::Instance)
-    NetLobby::Instance->RefreshClientUserTicketAndItemUIWithOutRall(Player::ticket - Player::ShowTextCompensateNum,
-                                                                     Player::GetItemTotalCount());
+  map_parts::EndLoginRoadForCompensation();
   MidCanvasControl* mid = MidCanvasControl::Instance.Get();
   engine::Ref<engine::SceneObject> blackBg = mid ? mid->GetBlackBg() : engine::Ref<engine::SceneObject>{};
   auto tmpl = map_parts::BuiltinTemplate("CompensateModel", "GetUserCompensateRet");
@@ -260,11 +245,7 @@ void ShowMapPoints2::GetUserCompensateRet(const std::shared_ptr<Package>&) {
   CompensateModel = notice;
   blackBg->SetActive(true);
   notice->GetTransform().SetParent(blackBg.Get(), false);
-  const std::string amount = engine::Format("x{0}", Player::ShowTextCompensateNum);
-  map_parts::ForEachNamed(notice, "NumText", false, [&](engine::SceneObject& o) { map_parts::SetText(&o, amount); });
-  map_parts::ForEachNamed(notice, "CollectButton", false, [this](engine::SceneObject& o) {
-    if (auto* button = o.Get<engine::Button>()) button->onClick.Add(this, [this] { CompensateButtonClick(); });
-  });
+  map_parts::FillCompensateNotice(notice, false, this, [this] { CompensateButtonClick(); });
 }
 
 void ShowMapPoints2::CompensateButtonClick() {
@@ -288,11 +269,8 @@ void ShowMapPoints2::CompensateButtonClick() {
 void ShowMapPoints2::GetRankAward(const std::shared_ptr<Package>& pack) { ShowRankView(pack); }
 
 void ShowMapPoints2::ShowRankView(const std::shared_ptr<Package>& pack) {
-  MidCanvasControl* mid = MidCanvasControl::Instance.Get();
-  if (!mid || !pack) {
-    engine::Log::Error("ShowRankView: no pop-up layer or no message; the rank award is not shown");
-    return;
-  }
+  MidCanvasControl* mid = map_parts::RankViewLayer(pack);
+  if (!mid) return;
   mid->AddPush(ABName::UIRankList, map_parts::kRankBundle, "RankUIDisplay", pack->mid, pack, nullptr, false, true, 3, true);
   if (mid->pushPrefabArr.size() == 1) mid->ShowPush();
 }
@@ -302,8 +280,7 @@ engine::Routine ShowMapPoints2::AddPrefab(std::shared_ptr<Package> pack) {
 }
 
 void ShowMapPoints2::HideGuideToDefult(const std::shared_ptr<Package>&) {
-  if (NpcModelSq) NpcModelSq.Kill(false);
-  if (GuideCanvasControl::Instance) GuideCanvasControl::Instance->HiddenAndResetNpcModelPos();
+  map_parts::StopGuideWalkIn(NpcModelSq);
 }
 
 void ShowMapPoints2::AddBtnImage(engine::SceneObject* obj, const std::string& path) {
