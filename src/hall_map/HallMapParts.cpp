@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "hall_map/CheckpointClick.h"
+#include "hall_ui/AchievementCanvasControl.h"
 #include "hall_ui/GuideCanvasControl.h"
 #include "hall_ui/HallLinks.h"
 #include "hall_ui/MidCanvasControl.h"
@@ -244,6 +245,16 @@ engine::Routine AddBtnImage(engine::Ref<engine::SceneObject> obj, std::string pa
     if (child->Name() != "IconButton") continue;
     if (auto* image = child->Get<engine::Image>()) image->SetSprite(sprite);
     break;
+  }
+}
+
+void ShowArrivalBanners() {
+  AchievementCanvasControl* banners = AchievementCanvasControl::Instance.Get();
+  if (!banners) return;
+  banners->ShowUserAchievement();
+  if (Player::hasDailyTaskToShow) {
+    Player::hasDailyTaskToShow = false;
+    banners->ShowDailyProgressWithDownAnimation();
   }
 }
 

@@ -97,6 +97,8 @@ bool AddHiddenBgPage(engine::SceneObject* content, const std::shared_ptr<engine:
 // The icon of a bundle that a script names: "mainIcon" on the first direct child "IconButton", no
 // native size. The path is relative to the persistent data folder and confined to it.
 engine::Routine AddBtnImage(engine::Ref<engine::SceneObject> obj, std::string path, bool logChildren);
+// The arrival's banners: the user's achievements, and the daily progress once when it is due.
+void ShowArrivalBanners();
 // The player's figures refreshed 0.2 s later, as a compensation reply off the road from the login
 // asks.
 engine::Routine RefreshUserInfoLater();

@@ -11,7 +11,6 @@
 #include "hall_map/LuaCallVelkMap.h"
 #include "hall_map/MapBuilderBundles.h"
 #include "hall_map/MapPackHandlers.h"
-#include "hall_ui/AchievementCanvasControl.h"
 #include "hall_ui/GuideCanvasControl.h"
 #include "hall_ui/HallLinks.h"
 #include "hall_ui/MidCanvasControl.h"
@@ -63,13 +62,7 @@ void ShowMapPoints2::Arrive() {
   TotalWid = 0;
   Player::maxMapPage = 1;
   if (content) map_parts::TakeBundlesOrRead(*this, &ShowMapPoints2::AddPointFromTable);
-  if (AchievementCanvasControl* banners = AchievementCanvasControl::Instance.Get()) {
-    banners->ShowUserAchievement();
-    if (Player::hasDailyTaskToShow) {
-      Player::hasDailyTaskToShow = false;
-      banners->ShowDailyProgressWithDownAnimation();
-    }
-  }
+  map_parts::ShowArrivalBanners();
   const int compensate = engine::Prefs::GetInt(PrefsKeys::kCompensate, 0);
   if (compensate > 0) {
     if (NetLobby::Instance) NetLobby::Instance->SendUserCompensateToServer(compensate);

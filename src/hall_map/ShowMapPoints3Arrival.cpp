@@ -9,7 +9,6 @@
 #include "hall_map/HallMapParts.h"
 #include "hall_map/MapPackHandlers.h"
 #include "hall_map/ShowMapPoints3.h"
-#include "hall_ui/AchievementCanvasControl.h"
 #include "hall_ui/GuideCanvasControl.h"
 #include "hall_ui/HallLinks.h"
 #include "hall_ui/MidCanvasControl.h"
@@ -68,13 +67,7 @@ void ShowMapPoints3::Arrive() {
   Player::hasGetSettlement = false;
   StartMap();
 
-  if (AchievementCanvasControl* banners = AchievementCanvasControl::Instance.Get()) {
-    banners->ShowUserAchievement();
-    if (Player::hasDailyTaskToShow) {
-      Player::hasDailyTaskToShow = false;
-      banners->ShowDailyProgressWithDownAnimation();
-    }
-  }
+  map_parts::ShowArrivalBanners();
 
   const int compensate = engine::Prefs::GetInt(PrefsKeys::kCompensate, 0);
   engine::Log::Info("compensate:" + std::to_string(compensate));
