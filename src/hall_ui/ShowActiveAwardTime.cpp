@@ -1,5 +1,7 @@
 #include "hall_ui/ShowActiveAwardTime.h"
 
+#include <chrono>
+
 #include "engine/scene/ComponentRegistry.h"
 #include "hall_ui/FreeBonusClock.h"
 
@@ -11,7 +13,11 @@ void ShowActiveAwardTime::OnFrame() {
   const bool running = free_bonus::IsRunning(left);
   engine::SceneObject& shown = timeText->Object();
   if (shown.ActiveSelf() != running) shown.SetActive(running);
-  timeText->SetText(free_bonus::CountDownText(left));
+  const int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(left).count();
+  if (seconds == shownSeconds_ && timeText->GetText() == shownText_) return;
+  shownSeconds_ = seconds;
+  shownText_ = free_bonus::CountDownText(left);
+  timeText->SetText(shownText_);
 }
 
 void ShowActiveAwardTime::Register() {
