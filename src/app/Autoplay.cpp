@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/Prefs.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/SceneObject.h"
@@ -107,7 +108,7 @@ const std::vector<Grammar>& Steps() {
       {"tap", Kind::Tap, {Arg::Path}, true},             {"type", Kind::Type, {Arg::Path, Arg::Text}, false},
       {"wait", Kind::Wait, {}, false},                   {"expect", Kind::Expect, {Arg::Path, Arg::Text}, false},
       {"expect-dump", Kind::ExpectDump, {Arg::Text}, false},
-      {"tap-through", Kind::TapThrough, {Arg::Path}, true}};
+      {"tap-through", Kind::TapThrough, {Arg::Path}, true}, {"pref", Kind::Pref, {Arg::Name, Arg::Text}, false}};
   return steps;
 }
 
@@ -140,7 +141,9 @@ std::string ParseStep(const std::vector<Token>& tokens, AutoplayStep& step) {
     ++at;
   }
   for (Arg arg : grammar->args) {
-    const char* what = arg == Arg::Name ? (step.kind == Kind::Event ? "an event kind" : "a scene name")
+    const char* what = arg == Arg::Name ? (step.kind == Kind::Event  ? "an event kind"
+                                           : step.kind == Kind::Pref ? "a preference key"
+                                                                     : "a scene name")
                        : arg == Arg::Path ? "a path"
                                           : "a quoted text";
     if (at >= tokens.size()) return std::string(grammar->word) + " needs " + what;
@@ -278,6 +281,10 @@ Autoplay::State Autoplay::Try(const AutoplayStep& step, std::string& why) {
       why = "no line of the dump contains \"" + step.text + "\"";
       return State::Failed;
     }
+    case Kind::Pref:
+      if (engine::Prefs::SetString(step.target, step.text)) return State::Done;
+      why = "the preference \"" + step.target + "\" could not be stored";
+      return State::Failed;
   }
   return State::Failed;
 }

@@ -12,6 +12,8 @@
 //   wait SECONDS                 let that much client time pass
 //   expect PATH "T"              the Text on PATH reads T now
 //   expect-dump "T"              a line of the tree dump contains T now
+//   pref KEY "V"                 store the preference KEY as the text V now (a device's state, such
+//                                as a tutorial that is over, set before the road reads it)
 //
 // Words are separated by spaces; '#' outside quotes starts a comment; texts are quoted, with \" and
 // \\ as the only escapes; a name or path may be quoted too. PATH is a UiDriver path. Waits count
@@ -28,7 +30,7 @@ namespace app {
 class PlayLog;
 
 struct AutoplayStep {
-  enum class Kind { Scene, Object, Text, Event, Tap, Type, Wait, Expect, ExpectDump, TapThrough };
+  enum class Kind { Scene, Object, Text, Event, Tap, Type, Wait, Expect, ExpectDump, TapThrough, Pref };
   Kind kind = Kind::Scene;
   int line = 0;
   std::string target;  // scene name, path or event kind

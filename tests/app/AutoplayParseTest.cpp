@@ -36,6 +36,7 @@ TEST(AutoplayParse, GoodLinesGiveTheirSteps) {
       {"expect Canvas/Title \"Welcome\"", Kind::Expect, "Canvas/Title", "Welcome", 0},
       {"expect-dump \"sprite=icon_1\"", Kind::ExpectDump, "", "sprite=icon_1", 0},
       {"wait\t1\r", Kind::Wait, "", "", 1},
+      {"pref guide \"true\"", Kind::Pref, "guide", "true", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -80,6 +81,9 @@ TEST(AutoplayParse, BadLinesAreRefusedWithTheFileTheLineAndTheReason) {
       {"type Name", "type needs a quoted text"},
       {"type Name \"x\" within 3", "unexpected \"within\" after the step"},
       {"wait", "wait needs a number of seconds"},
+      {"pref guide", "pref needs a quoted text"},
+      {"pref \"\" \"true\"", "pref: empty preference key"},
+      {"pref guide \"true\" within 2", "unexpected \"within\""},
       {"wait 1s", "wait: \"1s\" is not a number of seconds"},
       {"wait -2", "wait: \"-2\""},
       {"wait 1 within 2", "unexpected \"within\""},
