@@ -52,6 +52,7 @@
 #include "room/CardChooseClick.h"
 #include "room/CountDownToBegain.h"
 #include "room/ShowReadyUserInfo.h"
+#include "support/ContentBundles.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -97,10 +98,6 @@ std::shared_ptr<bingo::Package> ClaimEvent(int32_t rank) {
 
 fs::path Content() { return fs::path(BINGO_SOURCE_DIR) / "content"; }
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A packet in the form the receive thread makes of a frame.
 std::shared_ptr<bingo::Package> Received(const bingo::Package& built) {
@@ -108,22 +105,6 @@ std::shared_ptr<bingo::Package> Received(const bingo::Package& built) {
   return std::make_shared<bingo::Package>(frame, static_cast<int>(frame.size()));
 }
 
-// A content bundle folder written as a bundle file.
-void WriteBundle(const fs::path& folder, const fs::path& out) {
-  std::string why;
-  auto index = engine::AssetIndex::Parse(ReadAll(folder / engine::kBundleIndexFile), &why);
-  if (!index) return;
-  engine::BundleWriter writer(index->bundle);
-  for (const auto& dependency : index->dependencies) writer.AddDependency(dependency);
-  std::set<std::string> files;
-  for (const auto& asset : index->assets) {
-    writer.AddAsset(asset.name, asset.kind, asset.file, asset.fields);
-    if (!asset.file.empty() && files.insert(asset.file).second)
-      writer.AddFile(asset.file, ReadAll(folder / asset.file));
-  }
-  fs::create_directories(out.parent_path());
-  writer.Write(out, &why);
-}
 
 // The room in a round, built once per benchmark run.
 class ReadyRoom {
@@ -145,14 +126,8 @@ class ReadyRoom {
                     fs::copy_options::overwrite_existing);
     if (auto list = bingo::CsvMgr::ReadLocalCsv("/config/LoadCSVControl.csv"))
       for (bingo::CsvRow row : *list) bingo::TableRegistry::LoadRow(row);
-    for (const char* top : {"bundles", "packs"}) {
-      for (auto it = fs::recursive_directory_iterator(Content() / top); it != fs::recursive_directory_iterator();
-           ++it) {
-        if (!it->is_directory() || it->path().extension() != ".respak") continue;
-        WriteBundle(it->path(), persistent / fs::relative(it->path(), Content() / top));
-        it.disable_recursion_pending();
-      }
-    }
+    std::string why;
+    if (!testsupport::WriteAllContentBundles(Content(), persistent, &why)) engine::Log::Error(why);
 
     engine::SceneObject* root = engine::SceneObject::Create("GameManager");
     for (int i = 0; i < 4; ++i) root->Add<engine::AudioSource>();

@@ -28,6 +28,7 @@
 #include "network/PlayerTableLink.h"
 #include "resources/ABManager.h"
 #include "resources/DownLoadManager.h"
+#include "support/ContentBundles.h"
 
 namespace testsupport {
 
@@ -164,24 +165,8 @@ void HallMapWorld::CacheBundles(bool levelIcons, bool mapBundle) {
 }
 
 void HallMapWorld::InstallContentBundle(const std::string& relative) {
-  const std::filesystem::path folder = kContent / "bundles" / relative;
-  auto read = [](const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
   std::string why;
-  auto index = engine::AssetIndex::Parse(read(folder / engine::kBundleIndexFile), &why);
-  ASSERT_TRUE(index) << relative << ": " << why;
-  engine::BundleWriter writer(index->bundle);
-  for (const auto& dependency : index->dependencies) writer.AddDependency(dependency);
-  std::set<std::string> files;
-  for (const auto& asset : index->assets) {
-    writer.AddAsset(asset.name, asset.kind, asset.file, asset.fields);
-    if (!asset.file.empty() && files.insert(asset.file).second) writer.AddFile(asset.file, read(folder / asset.file));
-  }
-  const std::filesystem::path out = persistent / relative;
-  std::filesystem::create_directories(out.parent_path());
-  ASSERT_TRUE(writer.Write(out, &why)) << relative << ": " << why;
+  ASSERT_TRUE(WriteContentBundle(kContent / "bundles" / relative, persistent / relative, &why)) << relative << ": " << why;
 }
 
 void HallMapWorld::MakeLayers() {

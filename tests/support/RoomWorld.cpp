@@ -23,6 +23,7 @@
 #include "network/Player.h"
 #include "room/CountDownToBegain.h"
 #include "room/RoomRegistry.h"
+#include "support/ContentBundles.h"
 #include "support/TableFixture.h"
 
 namespace testsupport {
@@ -32,11 +33,6 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path ContentDir() { return fs::path(BINGO_SOURCE_DIR) / "content"; }
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 engine::SceneObject* BuildShipped(const std::string& name) {
   auto prefab = engine::Resources::Load<engine::TemplateAsset>(name);
@@ -114,32 +110,13 @@ void RoomWorld::Dispatch(const std::shared_ptr<bingo::Package>& pack) {
 }
 
 void RoomWorld::InstallContentBundle(const std::string& contentFolder, const std::string& target) {
-  const fs::path folder = ContentDir() / contentFolder;
   std::string why;
-  auto index = engine::AssetIndex::Parse(ReadAll(folder / engine::kBundleIndexFile), &why);
-  ASSERT_TRUE(index) << contentFolder << ": " << why;
-  engine::BundleWriter writer(index->bundle);
-  for (const auto& dependency : index->dependencies) writer.AddDependency(dependency);
-  std::set<std::string> files;
-  for (const auto& asset : index->assets) {
-    writer.AddAsset(asset.name, asset.kind, asset.file, asset.fields);
-    if (!asset.file.empty() && files.insert(asset.file).second) writer.AddFile(asset.file, ReadAll(folder / asset.file));
-  }
-  const fs::path out = persistent / target;
-  fs::create_directories(out.parent_path());
-  ASSERT_TRUE(writer.Write(out, &why)) << contentFolder << ": " << why;
+  ASSERT_TRUE(WriteContentBundle(ContentDir() / contentFolder, persistent / target, &why)) << contentFolder << ": " << why;
 }
 
 void RoomWorld::InstallAllContentBundles() {
-  for (const char* top : {"bundles", "packs"}) {
-    const fs::path base = ContentDir() / top;
-    for (auto it = fs::recursive_directory_iterator(base); it != fs::recursive_directory_iterator(); ++it) {
-      if (!it->is_directory() || it->path().extension() != ".respak") continue;
-      const std::string relative = fs::relative(it->path(), ContentDir()).generic_string();
-      InstallContentBundle(relative, fs::relative(it->path(), base).generic_string());
-      it.disable_recursion_pending();
-    }
-  }
+  std::string why;
+  ASSERT_TRUE(WriteAllContentBundles(ContentDir(), persistent, &why)) << why;
 }
 
 void RoomWorld::RemovePersistentFile(const std::string& relative) { fs::remove(persistent / relative); }
