@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 
 #include "PackWorld.h"
 #include "config/csvSystemUIBtnModel.h"
@@ -102,7 +103,9 @@ TEST_F(ActivityPackTest, QueuedActivitiesDownloadInTurnEachIntoItsOwnFolderAnd10
   Click(7);
   Click(8);
   ASSERT_TRUE(Pump([&] { return ended.size() == 3; }, 60));
-  EXPECT_EQ(ended, (std::vector<int32_t>{6, 7, 8}));
+  // 7 and 8 join the queue as their version checks answer, which can be in either order.
+  ASSERT_EQ(ended.front(), 6);
+  EXPECT_EQ(std::multiset<int32_t>(ended.begin() + 1, ended.end()), (std::multiset<int32_t>{7, 8}));
   for (int id : {6, 7, 8}) {
     const std::string pack = "Activity/Activity" + std::to_string(id);
     for (const std::string& file : std::vector<std::string>{"/HotfixMain.lua.txt", "/activity" + std::to_string(id) + ".respak",
