@@ -2,7 +2,6 @@
 
 #include "core/GameManager.h"
 #include "hall_map/HallMapRegistry.h"
-#include "hall_ui/BottomGameItemClick.h"
 #include "hall_ui/HallLinks.h"
 #include "room/RoomRegistry.h"
 
@@ -11,7 +10,6 @@ namespace app {
 void RegisterAll() {
   bingo::GameManager::RegisterLayers();
   bingo::RegisterHallUi();
-  bingo::BottomGameItemClick::Register();
   bingo::RegisterRoom();
   bingo::RegisterHallMap();
 }

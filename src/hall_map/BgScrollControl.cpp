@@ -2,42 +2,31 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/base/Log.h"
-#include "engine/platform/Web.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UiImage.h"
 #include "hall_map/HallMapParts.h"
 #include "network/Player.h"
-#include "resources/ABManager.h"
+#include "resources/ABName.h"
 
 namespace bingo {
 
 void BgScrollControl::OnStart() {
   engine::Log::Info("BgScrollControl");
   Player::maxMapPage = 1;
-  if (ABManager::DicContainsAB(ABName::Hall_Map)) {
-    assetBundle = ABManager::GetABWithABName(ABName::Hall_Map);
-    isReadyAB = true;
+  if (map_parts::TakeCachedBundle(ABName::Hall_Map, assetBundle, isReadyAB))
     AddBgImage();
-  } else {
+  else
     StartRoutine(LoadAB());
-  }
 }
 
 engine::Routine BgScrollControl::LoadAB() {
-  const std::string address = map_parts::LocalBundleAddress(map_parts::kMapBundle, "BgScrollControl");
-  if (address.empty()) co_return;
-  auto request = engine::Web::Get(address);
-  co_await request;
-  auto ab = map_parts::OpenRead(*request, "BgScrollControl");
+  std::shared_ptr<engine::Bundle> ab;
+  engine::Routine read = map_parts::ReadCachedBundle(map_parts::kMapBundle, ABName::Hall_Map, "BgScrollControl", &ab);
+  co_await std::move(read);
   if (!ab) co_return;
-  if (auto cached = ABManager::GetABWithABName(ABName::Hall_Map)) {
-    ab->Close(false);
-    ab = cached;
-  } else {
-    ABManager::SaveAB(ABName::Hall_Map, ab);
-  }
   assetBundle = ab;
   isReadyAB = true;
   AddBgImage();

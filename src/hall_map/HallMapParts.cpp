@@ -1,24 +1,35 @@
 #include "hall_map/HallMapParts.h"
 
+#include <algorithm>
+
 #include "config/csvIpModel.h"
 #include "core/GameManager.h"
 #include "core/Helper.h"
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Folders.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "hall_map/CheckpointClick.h"
+#include "hall_ui/AchievementCanvasControl.h"
 #include "hall_ui/GuideCanvasControl.h"
 #include "hall_ui/HallLinks.h"
 #include "hall_ui/MidCanvasControl.h"
 #include "network/NetLobby.h"
+#include "network/Player.h"
 #include "resources/ABManager.h"
 #include "resources/LuaCallVelkAssets.h"
 
 namespace bingo::map_parts {
+
+bool HasGuideStep(const std::string& step) {
+  return std::find(Player::guideProgressArr.begin(), Player::guideProgressArr.end(), step) !=
+         Player::guideProgressArr.end();
+}
 
 engine::SceneObject* DirectChild(const engine::SceneObject* parent, std::string_view name) {
   return parent ? parent->FindChild(name) : nullptr;
@@ -138,6 +149,11 @@ engine::Sequence GuideWalkIn() {
   return seq;
 }
 
+void StopGuideWalkIn(engine::Sequence& walkIn) {
+  if (walkIn) walkIn.Kill(false);
+  if (GuideCanvasControl::Instance) GuideCanvasControl::Instance->HiddenAndResetNpcModelPos();
+}
+
 std::string LocalBundleAddress(const std::string& localPath, std::string_view caller) {
   std::string why;
   if (!engine::SafeJoin(engine::Folders::Persistent(), localPath, &why)) {
@@ -156,6 +172,57 @@ std::shared_ptr<engine::Bundle> OpenRead(const engine::WebRequest& request, std:
   auto ab = engine::Bundle::OpenRequest(request, &error);
   if (!ab) engine::Log::Warning(std::string(caller) + ": " + request.Url() + " is not a bundle: " + error);
   return ab;
+}
+
+bool TakeCachedBundle(ABName name, std::shared_ptr<engine::Bundle>& bundle, bool& ready) {
+  if (!ABManager::DicContainsAB(name)) return false;
+  bundle = ABManager::GetABWithABName(name);
+  ready = true;
+  return true;
+}
+
+engine::Routine ReadCachedBundle(std::string localPath, ABName name, std::string caller,
+                                 std::shared_ptr<engine::Bundle>* out) {
+  const std::string address = LocalBundleAddress(localPath, caller);
+  if (address.empty()) co_return;
+  auto request = engine::Web::Get(address);
+  co_await request;
+  auto ab = OpenRead(*request, caller);
+  if (!ab) co_return;
+  if (auto cached = ABManager::GetABWithABName(name)) {
+    ab->Close(false);
+    ab = cached;
+  } else {
+    ABManager::SaveAB(name, ab);
+  }
+  *out = std::move(ab);
+}
+
+bool AddHiddenBgPage(engine::SceneObject* content, const std::shared_ptr<engine::Bundle>& bundle, float& totalWid,
+                     std::string_view owner) {
+  const std::string name = "HallBg" + std::to_string(Player::maxMapPage);
+  auto sprite = bundle ? bundle->Load<engine::Sprite>(name) : nullptr;
+  if (!sprite) {
+    engine::Log::Warning(std::string(owner) + ": no background page \"" + name + "\" in \"" + std::string(kMapBundle) +
+                         "\"");
+    return false;
+  }
+  auto tmpl = BuiltinTemplate("BgImageModel", owner);
+  if (tmpl && content) {
+    engine::SceneObject* page = engine::Clone(tmpl, content, engine::Placement::KeepLocal);
+    if (auto* image = page->Get<engine::Image>()) {
+      image->SetSprite(sprite);
+      image->SetNativeSize();
+    }
+    const float w = RectSize(*page).x;
+    page->GetTransform().SetAnchoredPosition({totalWid + 0.5f * w, 0});
+    totalWid += w;
+    page->SetActive(false);
+    engine::Vector2 size = RectSize(*content);
+    SetRectSize(*content, {size.x + w, size.y});
+  }
+  Player::maxMapPage += 1;
+  return true;
 }
 
 engine::Routine AddBtnImage(engine::Ref<engine::SceneObject> obj, std::string path, bool logChildren) {
@@ -179,6 +246,44 @@ engine::Routine AddBtnImage(engine::Ref<engine::SceneObject> obj, std::string pa
     if (auto* image = child->Get<engine::Image>()) image->SetSprite(sprite);
     break;
   }
+}
+
+void ShowArrivalBanners() {
+  AchievementCanvasControl* banners = AchievementCanvasControl::Instance.Get();
+  if (!banners) return;
+  banners->ShowUserAchievement();
+  if (Player::hasDailyTaskToShow) {
+    Player::hasDailyTaskToShow = false;
+    banners->ShowDailyProgressWithDownAnimation();
+  }
+}
+
+engine::Routine RefreshUserInfoLater() {
+  co_await engine::Wait(0.2);
+  if (NetLobby::Instance) NetLobby::Instance->RefreshClientUserInfoUI();
+}
+
+void EndLoginRoadForCompensation() {
+  Player::isFromLoginToHall = false;
+  if (NetLobby::Instance)
+    NetLobby::Instance->RefreshClientUserTicketAndItemUIWithOutRall(Player::ticket - Player::ShowTextCompensateNum,
+                                                                     Player::GetItemTotalCount());
+}
+
+void FillCompensateNotice(engine::SceneObject* notice, bool includeInactive, const engine::Identity* owner,
+                          std::function<void()> collect) {
+  const std::string amount = engine::Format("x{0}", Player::ShowTextCompensateNum);
+  ForEachNamed(notice, "NumText", includeInactive, [&](engine::SceneObject& o) { SetText(&o, amount); });
+  ForEachNamed(notice, "CollectButton", includeInactive, [&](engine::SceneObject& o) {
+    if (auto* button = o.Get<engine::Button>()) button->onClick.Add(owner, collect);
+  });
+}
+
+MidCanvasControl* RankViewLayer(const std::shared_ptr<Package>& pack) {
+  MidCanvasControl* mid = MidCanvasControl::Instance.Get();
+  if (mid && pack) return mid;
+  engine::Log::Error("ShowRankView: no pop-up layer or no message; the rank award is not shown");
+  return nullptr;
 }
 
 engine::Routine AddRankAwardDirect(std::shared_ptr<Package> pack) {

@@ -1,17 +1,13 @@
 #include "hall_map/ShowMapPoints.h"
 
-#include <algorithm>
-
 #include "engine/base/Log.h"
-#include "engine/platform/Web.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Runtime.h"
-#include "engine/ui/UiImage.h"
 #include "hall_map/HallMapParts.h"
+#include "hall_map/MapBuilderBundles.h"
 #include "hall_ui/AchievementCanvasControl.h"
 #include "hall_ui/GuideCanvasControl.h"
 #include "network/Player.h"
-#include "resources/ABManager.h"
 
 namespace bingo {
 
@@ -39,92 +35,17 @@ void ShowMapPoints::OnStart() {
   contentWid = 0;
   TotalWid = 0;
   Player::maxMapPage = 1;
-  if (content) {
-    if (ABManager::DicContainsAB(ABName::Hall_PlayMainLine)) {
-      playMainLineAssetBundle = ABManager::GetABWithABName(ABName::Hall_PlayMainLine);
-      isReadyPlayMainLineAB = true;
-      if (ABManager::DicContainsAB(ABName::Hall_Map)) {
-        bgMapAssetBundle = ABManager::GetABWithABName(ABName::Hall_Map);
-        isReadyBgMapAB = true;
-        AddBgImage();
-      } else {
-        StartRoutine(LoadBgMapAB());
-      }
-    } else {
-      StartRoutine(LoadPlayMainlineAB());
-    }
-  }
+  if (content) map_parts::TakeBundlesOrRead(*this, &ShowMapPoints::AddBgImage);
   if (AchievementCanvasControl::Instance) AchievementCanvasControl::Instance->ShowUserAchievement();
 }
 
-engine::Routine ShowMapPoints::LoadPlayMainlineAB() {
-  const std::string address = map_parts::LocalBundleAddress(map_parts::kLevelIconBundle, "LoadPlayMainlineAB");
-  if (address.empty()) co_return;
-  auto request = engine::Web::Get(address);
-  co_await request;
-  auto ab = map_parts::OpenRead(*request, "LoadPlayMainlineAB");
-  if (!ab) co_return;
-  if (auto cached = ABManager::GetABWithABName(ABName::Hall_PlayMainLine)) {
-    ab->Close(false);
-    ab = cached;
-  } else {
-    ABManager::SaveAB(ABName::Hall_PlayMainLine, ab);
-  }
-  playMainLineAssetBundle = ab;
-  isReadyPlayMainLineAB = true;
-  if (ABManager::DicContainsAB(ABName::Hall_Map)) {
-    bgMapAssetBundle = ABManager::GetABWithABName(ABName::Hall_Map);
-    isReadyBgMapAB = true;
-    AddBgImage();
-  } else {
-    StartRoutine(LoadBgMapAB());
-  }
-}
+engine::Routine ShowMapPoints::LoadPlayMainlineAB() { return map_parts::ReadLevelIconBundle(*this); }
 
-engine::Routine ShowMapPoints::LoadBgMapAB() {
-  const std::string address = map_parts::LocalBundleAddress(map_parts::kMapBundle, "LoadBgMapAB");
-  if (address.empty()) co_return;
-  auto request = engine::Web::Get(address);
-  co_await request;
-  auto ab = map_parts::OpenRead(*request, "LoadBgMapAB");
-  if (!ab) co_return;
-  if (auto cached = ABManager::GetABWithABName(ABName::Hall_Map)) {
-    ab->Close(false);
-    ab = cached;
-  } else {
-    ABManager::SaveAB(ABName::Hall_Map, ab);
-  }
-  bgMapAssetBundle = ab;
-  isReadyBgMapAB = true;
-  AddBgImage();
-}
+engine::Routine ShowMapPoints::LoadBgMapAB() { return map_parts::ReadMapBundle(*this); }
 
 void ShowMapPoints::AddBgImage() {
-  engine::SceneObject* content = Content();
-  const std::string name = "HallBg" + std::to_string(Player::maxMapPage);
-  auto sprite = bgMapAssetBundle ? bgMapAssetBundle->Load<engine::Sprite>(name) : nullptr;
-  if (!sprite) {
-    engine::Log::Warning("ShowMapPoints: no background page \"" + name + "\" in \"" +
-                         std::string(map_parts::kMapBundle) + "\"");
-    hasFindBgImage = false;
-    return;
-  }
-  hasFindBgImage = true;
-  auto tmpl = map_parts::BuiltinTemplate("BgImageModel", "ShowMapPoints");
-  if (tmpl && content) {
-    engine::SceneObject* page = engine::Clone(tmpl, content, engine::Placement::KeepLocal);
-    if (auto* image = page->Get<engine::Image>()) {
-      image->SetSprite(sprite);
-      image->SetNativeSize();
-    }
-    const float w = map_parts::RectSize(*page).x;
-    page->GetTransform().SetAnchoredPosition({TotalWid + 0.5f * w, 0});
-    TotalWid += w;
-    page->SetActive(false);
-    engine::Vector2 size = map_parts::RectSize(*content);
-    map_parts::SetRectSize(*content, {size.x + w, size.y});
-  }
-  Player::maxMapPage += 1;
+  hasFindBgImage = map_parts::AddHiddenBgPage(Content(), bgMapAssetBundle, TotalWid, "ShowMapPoints");
+  if (!hasFindBgImage) return;
   isBegainLoadNextMap = false;
   AddPointFromTable();
 }
@@ -146,9 +67,7 @@ void ShowMapPoints::AddGamePoint() {
   // Loaded for the batch as every builder does, although this filter never lets a row through.
   map_parts::BuiltinTemplate(map_parts::kPointTemplate, "ShowMapPoints");
   currentAddIndex += static_cast<int32_t>(pointArr.size());
-  const bool stepDone = std::find(Player::guideProgressArr.begin(), Player::guideProgressArr.end(), "1") !=
-                        Player::guideProgressArr.end();
-  if (!Player::hasOverGuide && !stepDone) {
+  if (!Player::hasOverGuide && !map_parts::HasGuideStep("1")) {
     if (GuideCanvasControl::Instance && GuideCanvasControl::Instance->blackBg)
       GuideCanvasControl::Instance->blackBg->SetActive(true);
     Player::AddGuideForLua("1");

@@ -1,27 +1,22 @@
 #include "hall_map/ShowMapPoints2.h"
 
-#include <algorithm>
-
 #include "core/GameManager.h"
-#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Prefs.h"
-#include "engine/platform/Web.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UiImage.h"
 #include "hall_map/CheckpointClick.h"
 #include "hall_map/HallMapParts.h"
 #include "hall_map/LuaCallVelkMap.h"
-#include "hall_ui/AchievementCanvasControl.h"
+#include "hall_map/MapBuilderBundles.h"
+#include "hall_map/MapPackHandlers.h"
 #include "hall_ui/GuideCanvasControl.h"
 #include "hall_ui/HallLinks.h"
 #include "hall_ui/MidCanvasControl.h"
-#include "network/NetEventHandler.h"
 #include "network/NetLobby.h"
 #include "network/Player.h"
 #include "network/PrefsKeys.h"
-#include "resources/ABManager.h"
 
 namespace bingo {
 
@@ -29,23 +24,12 @@ namespace {
 
 constexpr int32_t kWindow = 10;
 
-struct Handler {
-  PackCommand command;
-  const char* operation;
-  void (ShowMapPoints2::*method)(const std::shared_ptr<Package>&);
-};
-
-constexpr Handler kHandlers[] = {
+constexpr map_parts::PackHandler<ShowMapPoints2> kHandlers[] = {
     {PackCommand::CC_RefreshHallMapPicProgress, "RefreshHallMapPicProgress", &ShowMapPoints2::RefreshHallMapPicProgress},
     {PackCommand::SC_UserCompensate_Ret, "GetUserCompensateRet", &ShowMapPoints2::GetUserCompensateRet},
     {PackCommand::CC_HideGuideToDefult, "HideGuideToDefult", &ShowMapPoints2::HideGuideToDefult},
     {PackCommand::SC_GetRankAward, "GetRankAward", &ShowMapPoints2::GetRankAward},
 };
-
-bool HasGuideStep(const std::string& step) {
-  return std::find(Player::guideProgressArr.begin(), Player::guideProgressArr.end(), step) !=
-         Player::guideProgressArr.end();
-}
 
 }  // namespace
 
@@ -68,8 +52,7 @@ void ShowMapPoints2::Arrive() {
   } else {
     engine::Log::Error("ShowMapPoints2: no scroll view content; the map stays empty");
   }
-  for (const Handler& h : kHandlers)
-    NetEventHandler::AddNetEvent(h.command, PackageEventHandler::Of(this, h.operation, h.method));
+  map_parts::AddPackHandlers(this, kHandlers);
   handlersAdded_ = true;
   hall_links::PlayHallAudio(0, "Hall_music", true);
   Player::hasGetSettlement = false;
@@ -78,28 +61,8 @@ void ShowMapPoints2::Arrive() {
   if (bar) bar->Object().SetActive(false);
   TotalWid = 0;
   Player::maxMapPage = 1;
-  if (content) {
-    if (ABManager::DicContainsAB(ABName::Hall_PlayMainLine)) {
-      playMainLineAssetBundle = ABManager::GetABWithABName(ABName::Hall_PlayMainLine);
-      isReadyPlayMainLineAB = true;
-      if (ABManager::DicContainsAB(ABName::Hall_Map)) {
-        bgMapAssetBundle = ABManager::GetABWithABName(ABName::Hall_Map);
-        isReadyBgMapAB = true;
-        AddPointFromTable();
-      } else {
-        StartRoutine(LoadBgMapAB());
-      }
-    } else {
-      StartRoutine(LoadPlayMainlineAB());
-    }
-  }
-  if (AchievementCanvasControl* banners = AchievementCanvasControl::Instance.Get()) {
-    banners->ShowUserAchievement();
-    if (Player::hasDailyTaskToShow) {
-      Player::hasDailyTaskToShow = false;
-      banners->ShowDailyProgressWithDownAnimation();
-    }
-  }
+  if (content) map_parts::TakeBundlesOrRead(*this, &ShowMapPoints2::AddPointFromTable);
+  map_parts::ShowArrivalBanners();
   const int compensate = engine::Prefs::GetInt(PrefsKeys::kCompensate, 0);
   if (compensate > 0) {
     if (NetLobby::Instance) NetLobby::Instance->SendUserCompensateToServer(compensate);
@@ -110,52 +73,13 @@ void ShowMapPoints2::Arrive() {
 
 void ShowMapPoints2::OnDestroy() {
   if (!handlersAdded_) return;
-  for (const Handler& h : kHandlers)
-    NetEventHandler::RomoveNetEvent(h.command, PackageEventHandler::Of(this, h.operation, h.method));
+  map_parts::RemovePackHandlers(this, kHandlers);
   handlersAdded_ = false;
 }
 
-engine::Routine ShowMapPoints2::LoadPlayMainlineAB() {
-  const std::string address = map_parts::LocalBundleAddress(map_parts::kLevelIconBundle, "LoadPlayMainlineAB");
-  if (address.empty()) co_return;
-  auto request = engine::Web::Get(address);
-  co_await request;
-  auto ab = map_parts::OpenRead(*request, "LoadPlayMainlineAB");
-  if (!ab) co_return;
-  if (auto cached = ABManager::GetABWithABName(ABName::Hall_PlayMainLine)) {
-    ab->Close(false);
-    ab = cached;
-  } else {
-    ABManager::SaveAB(ABName::Hall_PlayMainLine, ab);
-  }
-  playMainLineAssetBundle = ab;
-  isReadyPlayMainLineAB = true;
-  if (ABManager::DicContainsAB(ABName::Hall_Map)) {
-    bgMapAssetBundle = ABManager::GetABWithABName(ABName::Hall_Map);
-    isReadyBgMapAB = true;
-    AddBgImage();
-  } else {
-    StartRoutine(LoadBgMapAB());
-  }
-}
+engine::Routine ShowMapPoints2::LoadPlayMainlineAB() { return map_parts::ReadLevelIconBundle(*this); }
 
-engine::Routine ShowMapPoints2::LoadBgMapAB() {
-  const std::string address = map_parts::LocalBundleAddress(map_parts::kMapBundle, "LoadBgMapAB");
-  if (address.empty()) co_return;
-  auto request = engine::Web::Get(address);
-  co_await request;
-  auto ab = map_parts::OpenRead(*request, "LoadBgMapAB");
-  if (!ab) co_return;
-  if (auto cached = ABManager::GetABWithABName(ABName::Hall_Map)) {
-    ab->Close(false);
-    ab = cached;
-  } else {
-    ABManager::SaveAB(ABName::Hall_Map, ab);
-  }
-  bgMapAssetBundle = ab;
-  isReadyBgMapAB = true;
-  AddBgImage();
-}
+engine::Routine ShowMapPoints2::LoadBgMapAB() { return map_parts::ReadMapBundle(*this); }
 
 void ShowMapPoints2::AddPointFromTable() {
   HandleDic(csvBigMapModel::dict);
@@ -221,12 +145,12 @@ void ShowMapPoints2::AddGamePoint() {
     point->GetTransform().SetAnchoredPosition({x, 0.2f * h});
     engine::Vector2 size = map_parts::RectSize(*content);
     if (size.x < margin + x + 0.5f * w) map_parts::SetRectSize(*content, {margin + x + 0.5f * w, size.y});
-    if (!Player::hasOverGuide && row->Id == 1 && !HasGuideStep("1") && GuideCanvasControl::Instance)
+    if (!Player::hasOverGuide && row->Id == 1 && !map_parts::HasGuideStep("1") && GuideCanvasControl::Instance)
       GuideCanvasControl::Instance->SetTarget(point->ChildCount() > 0 ? point->Child(0) : point);
   }
   map_parts::ScaleGuideFigure();
   currentAddIndex += static_cast<int32_t>(pointArr.size());
-  if (!Player::hasOverGuide && !HasGuideStep("1")) FirstTutorialStep();
+  if (!Player::hasOverGuide && !map_parts::HasGuideStep("1")) FirstTutorialStep();
 }
 
 void ShowMapPoints2::AddActiveGamePoint() {
@@ -245,11 +169,11 @@ void ShowMapPoints2::AddActiveGamePoint() {
     point->GetTransform().SetAnchoredPosition({x, -0.5f * gamePointHeight});
     engine::Vector2 size = map_parts::RectSize(*content);
     if (size.x < margin + x + 0.5f * w) map_parts::SetRectSize(*content, {margin + x + 0.5f * w, size.y});
-    if (!Player::hasOverGuide && row->Id == 1 && !HasGuideStep("1") && GuideCanvasControl::Instance)
+    if (!Player::hasOverGuide && row->Id == 1 && !map_parts::HasGuideStep("1") && GuideCanvasControl::Instance)
       GuideCanvasControl::Instance->SetTarget(point->ChildCount() > 0 ? point->Child(0) : point);
   }
   currentAddActiveIndex += static_cast<int32_t>(activePointArr.size());
-  if (!Player::hasOverGuide && !HasGuideStep("1")) {
+  if (!Player::hasOverGuide && !map_parts::HasGuideStep("1")) {
     if (GuideCanvasControl::Instance && GuideCanvasControl::Instance->blackBg)
       GuideCanvasControl::Instance->blackBg->SetActive(true);
     Player::AddGuideForLua("1");
@@ -274,31 +198,8 @@ void ShowMapPoints2::RefreshHallMapPicProgressFromPlayerData() {
 }
 
 void ShowMapPoints2::AddBgImage() {
-  engine::SceneObject* content = Content();
-  const std::string name = "HallBg" + std::to_string(Player::maxMapPage);
-  auto sprite = bgMapAssetBundle ? bgMapAssetBundle->Load<engine::Sprite>(name) : nullptr;
-  if (!sprite) {
-    engine::Log::Warning("ShowMapPoints2: no background page \"" + name + "\" in \"" +
-                         std::string(map_parts::kMapBundle) + "\"");
-    hasFindBgImage = false;
-    return;
-  }
-  hasFindBgImage = true;
-  auto tmpl = map_parts::BuiltinTemplate("BgImageModel", "ShowMapPoints2");
-  if (tmpl && content) {
-    engine::SceneObject* page = engine::Clone(tmpl, content, engine::Placement::KeepLocal);
-    if (auto* image = page->Get<engine::Image>()) {
-      image->SetSprite(sprite);
-      image->SetNativeSize();
-    }
-    const float w = map_parts::RectSize(*page).x;
-    page->GetTransform().SetAnchoredPosition({TotalWid + 0.5f * w, 0});
-    TotalWid += w;
-    page->SetActive(false);
-    engine::Vector2 size = map_parts::RectSize(*content);
-    map_parts::SetRectSize(*content, {size.x + w, size.y});
-  }
-  Player::maxMapPage += 1;
+  hasFindBgImage = map_parts::AddHiddenBgPage(Content(), bgMapAssetBundle, TotalWid, "ShowMapPoints2");
+  if (!hasFindBgImage) return;
   isBegainLoadNextMap = false;
   AddPointFromTable();
 }
@@ -315,10 +216,7 @@ void ShowMapPoints2::OnFrame() {
   }
 }
 
-engine::Routine ShowMapPoints2::WaitToRef() {
-  co_await engine::Wait(0.2);
-  if (NetLobby::Instance) NetLobby::Instance->RefreshClientUserInfoUI();
-}
+engine::Routine ShowMapPoints2::WaitToRef() { return map_parts::RefreshUserInfoLater(); }
 
 void ShowMapPoints2::RefreshHallMapPicProgress(const std::shared_ptr<Package>&) { RefreshHallMapPicProgressFromPlayerData(); }
 
@@ -327,10 +225,7 @@ void ShowMapPoints2::GetUserCompensateRet(const std::shared_ptr<Package>&) {
     StartRoutine(WaitToRef());
     return;
   }
-  Player::isFromLoginToHall = false;
-  if (NetLobby::Instance)
-    NetLobby::Instance->RefreshClientUserTicketAndItemUIWithOutRall(Player::ticket - Player::ShowTextCompensateNum,
-                                                                     Player::GetItemTotalCount());
+  map_parts::EndLoginRoadForCompensation();
   MidCanvasControl* mid = MidCanvasControl::Instance.Get();
   engine::Ref<engine::SceneObject> blackBg = mid ? mid->GetBlackBg() : engine::Ref<engine::SceneObject>{};
   auto tmpl = map_parts::BuiltinTemplate("CompensateModel", "GetUserCompensateRet");
@@ -343,11 +238,7 @@ void ShowMapPoints2::GetUserCompensateRet(const std::shared_ptr<Package>&) {
   CompensateModel = notice;
   blackBg->SetActive(true);
   notice->GetTransform().SetParent(blackBg.Get(), false);
-  const std::string amount = engine::Format("x{0}", Player::ShowTextCompensateNum);
-  map_parts::ForEachNamed(notice, "NumText", false, [&](engine::SceneObject& o) { map_parts::SetText(&o, amount); });
-  map_parts::ForEachNamed(notice, "CollectButton", false, [this](engine::SceneObject& o) {
-    if (auto* button = o.Get<engine::Button>()) button->onClick.Add(this, [this] { CompensateButtonClick(); });
-  });
+  map_parts::FillCompensateNotice(notice, false, this, [this] { CompensateButtonClick(); });
 }
 
 void ShowMapPoints2::CompensateButtonClick() {
@@ -371,11 +262,8 @@ void ShowMapPoints2::CompensateButtonClick() {
 void ShowMapPoints2::GetRankAward(const std::shared_ptr<Package>& pack) { ShowRankView(pack); }
 
 void ShowMapPoints2::ShowRankView(const std::shared_ptr<Package>& pack) {
-  MidCanvasControl* mid = MidCanvasControl::Instance.Get();
-  if (!mid || !pack) {
-    engine::Log::Error("ShowRankView: no pop-up layer or no message; the rank award is not shown");
-    return;
-  }
+  MidCanvasControl* mid = map_parts::RankViewLayer(pack);
+  if (!mid) return;
   mid->AddPush(ABName::UIRankList, map_parts::kRankBundle, "RankUIDisplay", pack->mid, pack, nullptr, false, true, 3, true);
   if (mid->pushPrefabArr.size() == 1) mid->ShowPush();
 }
@@ -385,8 +273,7 @@ engine::Routine ShowMapPoints2::AddPrefab(std::shared_ptr<Package> pack) {
 }
 
 void ShowMapPoints2::HideGuideToDefult(const std::shared_ptr<Package>&) {
-  if (NpcModelSq) NpcModelSq.Kill(false);
-  if (GuideCanvasControl::Instance) GuideCanvasControl::Instance->HiddenAndResetNpcModelPos();
+  map_parts::StopGuideWalkIn(NpcModelSq);
 }
 
 void ShowMapPoints2::AddBtnImage(engine::SceneObject* obj, const std::string& path) {

@@ -5,15 +5,14 @@
 
 #include "core/GameManager.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Web.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Input.h"
 #include "hall_map/CheckpointClick.h"
 #include "hall_map/HallMapParts.h"
+#include "hall_map/MapBuilderBundles.h"
 #include "hall_ui/GuideCanvasControl.h"
 #include "hall_ui/HallLinks.h"
 #include "network/Player.h"
-#include "resources/ABManager.h"
 #include "resources/DownLoadManager.h"
 
 namespace bingo {
@@ -25,11 +24,6 @@ constexpr int32_t kWindow = 10;
 constexpr float kEdgeSlack = 30;
 constexpr float kGlideStep = 10;
 constexpr float kGlideGridStart = -160;
-
-bool HasGuideStep(const std::string& step) {
-  return std::find(Player::guideProgressArr.begin(), Player::guideProgressArr.end(), step) !=
-         Player::guideProgressArr.end();
-}
 
 // The window (index, index + 10] to the right, (index - 10, index] to the left.
 bool InWindow(int32_t value, int32_t index, bool left) {
@@ -96,62 +90,12 @@ ShowMapPoints3::WindowRange ShowMapPoints3::EventRange(const MapDict& dic) const
 }
 
 void ShowMapPoints3::TakeBundlesOrLoad() {
-  if (ABManager::DicContainsAB(ABName::Hall_PlayMainLine)) {
-    playMainLineAssetBundle = ABManager::GetABWithABName(ABName::Hall_PlayMainLine);
-    isReadyPlayMainLineAB = true;
-    if (ABManager::DicContainsAB(ABName::Hall_Map)) {
-      bgMapAssetBundle = ABManager::GetABWithABName(ABName::Hall_Map);
-      isReadyBgMapAB = true;
-      AddPointFromTable();
-    } else {
-      StartRoutine(LoadBgMapAB());
-    }
-  } else {
-    StartRoutine(LoadPlayMainlineAB());
-  }
+  map_parts::TakeBundlesOrRead(*this, &ShowMapPoints3::AddPointFromTable);
 }
 
-engine::Routine ShowMapPoints3::LoadPlayMainlineAB() {
-  const std::string address = map_parts::LocalBundleAddress(map_parts::kLevelIconBundle, "LoadPlayMainlineAB");
-  if (address.empty()) co_return;
-  auto request = engine::Web::Get(address);
-  co_await request;
-  auto ab = map_parts::OpenRead(*request, "LoadPlayMainlineAB");
-  if (!ab) co_return;
-  if (auto cached = ABManager::GetABWithABName(ABName::Hall_PlayMainLine)) {
-    ab->Close(false);
-    ab = cached;
-  } else {
-    ABManager::SaveAB(ABName::Hall_PlayMainLine, ab);
-  }
-  playMainLineAssetBundle = ab;
-  isReadyPlayMainLineAB = true;
-  if (ABManager::DicContainsAB(ABName::Hall_Map)) {
-    bgMapAssetBundle = ABManager::GetABWithABName(ABName::Hall_Map);
-    isReadyBgMapAB = true;
-    AddBgImage();
-  } else {
-    StartRoutine(LoadBgMapAB());
-  }
-}
+engine::Routine ShowMapPoints3::LoadPlayMainlineAB() { return map_parts::ReadLevelIconBundle(*this); }
 
-engine::Routine ShowMapPoints3::LoadBgMapAB() {
-  const std::string address = map_parts::LocalBundleAddress(map_parts::kMapBundle, "LoadBgMapAB");
-  if (address.empty()) co_return;
-  auto request = engine::Web::Get(address);
-  co_await request;
-  auto ab = map_parts::OpenRead(*request, "LoadBgMapAB");
-  if (!ab) co_return;
-  if (auto cached = ABManager::GetABWithABName(ABName::Hall_Map)) {
-    ab->Close(false);
-    ab = cached;
-  } else {
-    ABManager::SaveAB(ABName::Hall_Map, ab);
-  }
-  bgMapAssetBundle = ab;
-  isReadyBgMapAB = true;
-  AddBgImage();
-}
+engine::Routine ShowMapPoints3::LoadBgMapAB() { return map_parts::ReadMapBundle(*this); }
 
 void ShowMapPoints3::AddPointFromTable() {
   HandleDic(csvBigMapModel::dict);
@@ -198,7 +142,7 @@ void ShowMapPoints3::AddGamePoint() {
   const float h = gamePointHeight;
   const float step = w + margin;
   const int32_t lastOpenId = csvBigMapModel::GetLastOpenGameId(Player::level);
-  const bool mayCentre = HasGuideStep("1") || Player::hasOverGuide;
+  const bool mayCentre = map_parts::HasGuideStep("1") || Player::hasOverGuide;
   const float reelWidth = ReelWidth();
   for (const auto& row : pointArr) {
     if (!tmpl || !content) break;
@@ -252,7 +196,7 @@ void ShowMapPoints3::AddGamePoint() {
       line->SetActive(showReelMap);
       line->GetTransform().SetAnchoredPosition({x - 0.5f * step, PointLineY - 20});
     }
-    if (!Player::hasOverGuide && row->Id == 1 && !HasGuideStep("1") && GuideCanvasControl::Instance)
+    if (!Player::hasOverGuide && row->Id == 1 && !map_parts::HasGuideStep("1") && GuideCanvasControl::Instance)
       GuideCanvasControl::Instance->SetTarget(point->ChildCount() > 0 ? point->Child(0) : point);
     placedRegular_.insert(row->Id);
   }
@@ -266,7 +210,7 @@ void ShowMapPoints3::AddGamePoint() {
   }
 
   // The walk-in starts once: its step is recorded only 0.2 s later, and batches may follow every frame.
-  if (!guideAnimationStarted_ && !Player::hasOverGuide && !HasGuideStep("1") && Player::level == 1 &&
+  if (!guideAnimationStarted_ && !Player::hasOverGuide && !map_parts::HasGuideStep("1") && Player::level == 1 &&
       Player::exp == 0) {
     guideAnimationStarted_ = true;
     StartRoutine(GuideAnimation());

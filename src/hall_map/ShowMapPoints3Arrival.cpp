@@ -2,18 +2,16 @@
 // compensation report, the pending pop-ups and the activity pre-download; and the handlers of the
 // compensation reply, the rank award and the hall's local events.
 #include "core/GameManager.h"
-#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Text.h"
 #include "hall_map/HallMapParts.h"
+#include "hall_map/MapPackHandlers.h"
 #include "hall_map/ShowMapPoints3.h"
-#include "hall_ui/AchievementCanvasControl.h"
 #include "hall_ui/GuideCanvasControl.h"
 #include "hall_ui/HallLinks.h"
 #include "hall_ui/MidCanvasControl.h"
-#include "network/NetEventHandler.h"
 #include "network/NetLobby.h"
 #include "network/Player.h"
 #include "network/PrefsKeys.h"
@@ -23,14 +21,8 @@ namespace bingo {
 
 namespace {
 
-struct Handler {
-  PackCommand command;
-  const char* operation;
-  void (ShowMapPoints3::*method)(const std::shared_ptr<Package>&);
-};
-
 // Registered in this order and removed in the same order.
-constexpr Handler kHandlers[] = {
+constexpr map_parts::PackHandler<ShowMapPoints3> kHandlers[] = {
     {PackCommand::CC_RefreshHallMapPicProgress, "RefreshHallMapPicProgress", &ShowMapPoints3::RefreshHallMapPicProgress},
     {PackCommand::SC_UserCompensate_Ret, "GetUserCompensateRet", &ShowMapPoints3::GetUserCompensateRet},
     {PackCommand::CC_HideGuideToDefult, "HideGuideToDefult", &ShowMapPoints3::HideGuideToDefult},
@@ -75,13 +67,7 @@ void ShowMapPoints3::Arrive() {
   Player::hasGetSettlement = false;
   StartMap();
 
-  if (AchievementCanvasControl* banners = AchievementCanvasControl::Instance.Get()) {
-    banners->ShowUserAchievement();
-    if (Player::hasDailyTaskToShow) {
-      Player::hasDailyTaskToShow = false;
-      banners->ShowDailyProgressWithDownAnimation();
-    }
-  }
+  map_parts::ShowArrivalBanners();
 
   const int compensate = engine::Prefs::GetInt(PrefsKeys::kCompensate, 0);
   engine::Log::Info("compensate:" + std::to_string(compensate));
@@ -103,15 +89,13 @@ void ShowMapPoints3::StartMap() {
 }
 
 void ShowMapPoints3::AddHandlers() {
-  for (const Handler& h : kHandlers)
-    NetEventHandler::AddNetEvent(h.command, PackageEventHandler::Of(this, h.operation, h.method));
+  map_parts::AddPackHandlers(this, kHandlers);
   handlersAdded_ = true;
 }
 
 void ShowMapPoints3::RemoveHandlers() {
   if (!handlersAdded_) return;
-  for (const Handler& h : kHandlers)
-    NetEventHandler::RomoveNetEvent(h.command, PackageEventHandler::Of(this, h.operation, h.method));
+  map_parts::RemovePackHandlers(this, kHandlers);
   handlersAdded_ = false;
 }
 
@@ -127,10 +111,7 @@ engine::Routine ShowMapPoints3::ShowPush() {
   if (QueueCount() >= 1 && !QueueShowing()) MidCanvasControl::Instance->ShowPush();
 }
 
-engine::Routine ShowMapPoints3::WaitToRef() {
-  co_await engine::Wait(0.2);
-  if (NetLobby::Instance) NetLobby::Instance->RefreshClientUserInfoUI();
-}
+engine::Routine ShowMapPoints3::WaitToRef() { return map_parts::RefreshUserInfoLater(); }
 
 void ShowMapPoints3::RefreshHallMapPicProgress(const std::shared_ptr<Package>&) {}
 
@@ -139,10 +120,7 @@ void ShowMapPoints3::GetUserCompensateRet(const std::shared_ptr<Package>&) {
     StartRoutine(WaitToRef());
     return;
   }
-  Player::isFromLoginToHall = false;
-  if (NetLobby::Instance)
-    NetLobby::Instance->RefreshClientUserTicketAndItemUIWithOutRall(Player::ticket - Player::ShowTextCompensateNum,
-                                                                     Player::GetItemTotalCount());
+  map_parts::EndLoginRoadForCompensation();
   MidCanvasControl* mid = MidCanvasControl::Instance.Get();
   if (!mid) {
     engine::Log::Error("GetUserCompensateRet: no pop-up layer; the compensation notice is not shown");
@@ -176,11 +154,7 @@ void ShowMapPoints3::ShowCompensateModel() {
   blackBg->SetActive(true);
   engine::SceneObject* notice = engine::Clone(tmpl, blackBg.Get(), engine::Placement::KeepLocal);
   CompensateModel = notice;
-  const std::string amount = engine::Format("x{0}", Player::ShowTextCompensateNum);
-  map_parts::ForEachNamed(notice, "NumText", true, [&](engine::SceneObject& o) { map_parts::SetText(&o, amount); });
-  map_parts::ForEachNamed(notice, "CollectButton", true, [this](engine::SceneObject& o) {
-    if (auto* button = o.Get<engine::Button>()) button->onClick.Add(this, [this] { CompensateButtonClick(); });
-  });
+  map_parts::FillCompensateNotice(notice, true, this, [this] { CompensateButtonClick(); });
 }
 
 void ShowMapPoints3::CompensateButtonClick() {
@@ -194,11 +168,8 @@ void ShowMapPoints3::CompensateButtonClick() {
 void ShowMapPoints3::GetRankAward(const std::shared_ptr<Package>& pack) { ShowRankView(pack); }
 
 void ShowMapPoints3::ShowRankView(const std::shared_ptr<Package>& pack) {
-  MidCanvasControl* mid = MidCanvasControl::Instance.Get();
-  if (!mid || !pack) {
-    engine::Log::Error("ShowRankView: no pop-up layer or no message; the rank award is not shown");
-    return;
-  }
+  MidCanvasControl* mid = map_parts::RankViewLayer(pack);
+  if (!mid) return;
   mid->AddPush(ABName::UIRankList, map_parts::kRankBundle, "Rankaward", pack->mid, pack, nullptr, false, true, 3, true);
   if (QueueCount() == 1 && !QueueShowing()) mid->ShowPush();
 }
@@ -208,8 +179,7 @@ engine::Routine ShowMapPoints3::AddPrefab(std::shared_ptr<Package> pack) {
 }
 
 void ShowMapPoints3::HideGuideToDefult(const std::shared_ptr<Package>&) {
-  if (NpcModelSq) NpcModelSq.Kill(false);
-  if (GuideCanvasControl::Instance) GuideCanvasControl::Instance->HiddenAndResetNpcModelPos();
+  map_parts::StopGuideWalkIn(NpcModelSq);
 }
 
 void ShowMapPoints3::RefreshMapDownLoadProgressProgressWhenCloseMidCanvasPush(const std::shared_ptr<Package>&) {

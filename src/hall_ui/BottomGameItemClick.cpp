@@ -3,7 +3,10 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Scenes.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "resources/FileDigest.h"
@@ -14,11 +17,64 @@
 #include "resources/PackTrust.h"
 #include "resources/PackVersionCheck.h"
 #include "resources/PackView.h"
+#include "hall_ui/HallLinks.h"
+#include "network/Player.h"
 #include "scripting/Bindings.h"
 
 namespace bingo {
 
 std::string BottomGameItemClick::Label() const { return "variant " + std::to_string(gameId); }
+
+std::string BottomGameItemClick::SceneBundlePath() const {
+  return "BottomGame/GameSceneAsset/Game" + std::to_string(gameId) + "/" + SceneAssetName;
+}
+
+void BottomGameItemClick::OnStart() {
+  if (auto* button = Object().Get<engine::Button>())
+    button->onClick.Add(this, [this] { BottonGameBtnClick(); });
+  else
+    engine::Log::Warning("BottomGameItemClick: \"" + Object().Name() + "\" has no button");
+}
+
+void BottomGameItemClick::BottonGameBtnClick() {
+  hall_links::PlayHallAudio(1, "Click_effect", false);
+  const std::string label = Label();
+  // A second check would start over on the pack folder the running download writes.
+  if (IsUpdating()) {
+    engine::Log::Info(label + ": its pack is still being updated; the tap does nothing more");
+    return;
+  }
+  // The names go into the pack's file paths and addresses.
+  if (!engine::IsSafeId(RootAssetName) || !engine::IsSafeId(SceneAssetName)) {
+    engine::Log::Error(label + ": refused pack names \"" + RootAssetName + "\", \"" + SceneAssetName + "\"");
+    return;
+  }
+  Player::gameId = gameId;
+  Player::gameSceneName = SceneName;
+  const PackPlace place = PackPlaces::Variant(gameId);
+  auto tap = std::make_shared<int>(0);
+  tap_ = tap;
+  engine::Ref<BottomGameItemClick> self(this);
+  StartRoutine(CheckGameUpdate(place.url, kVersionFile, place.folder.string(), RootAssetName, SceneAssetName,
+                               [self, tap] {
+                                 (void)tap;  // kept alive with the path's callbacks
+                                 if (self) self->DownLoadEnd();
+                               }));
+}
+
+void BottomGameItemClick::DownLoadEnd() {
+  // A retry on the root object can finish after the player left the hall, even mid-round.
+  if (IsMarkedForDestroy() || Player::currentScene != PlayerCurrentScene::PlayerAtHallScene) {
+    engine::Log::Info(Label() + ": the pack is current, but the player is no longer in the hall; nothing is entered");
+    return;
+  }
+  Player::gameSceneABLocalPath = SceneBundlePath();
+  engine::Scenes::Load("Ready");
+}
+
+void BottomGameItemClick::DownLoadFail() {
+  if (progressModel) progressModel->SetActive(false);
+}
 
 engine::Routine BottomGameItemClick::CheckGameUpdate(std::string url, std::string versionFileName, std::string localPath,
                                                      std::string assetMainfiestName, std::string assetName,
@@ -59,7 +115,11 @@ engine::Routine BottomGameItemClick::CheckGameUpdate(std::string url, std::strin
       return;
     }
     // A retry outlives a button that went with the hall: the pack is committed, nothing is entered.
-    if (self && action) action();
+    if (!self) {
+      engine::Log::Info(label + ": the pack is committed; its button is gone, nothing is entered");
+      return;
+    }
+    if (action) action();
   };
   auto progress = [self](float p, bool error, const std::string&) {
     BottomGameItemClick* button = self.Get();
@@ -104,6 +164,7 @@ void BottomGameItemClick::Register() {
         .Field("SceneAssetName", &BottomGameItemClick::SceneAssetName)
         .Field("SceneName", &BottomGameItemClick::SceneName)
         .Field("isNeedUpdate", &BottomGameItemClick::isNeedUpdate)
+        .Operation("BottonGameBtnClick", &BottomGameItemClick::BottonGameBtnClick)
         .Operation("DownLoadEnd", &BottomGameItemClick::DownLoadEnd)
         .Operation("DownLoadFail", &BottomGameItemClick::DownLoadFail);
   }

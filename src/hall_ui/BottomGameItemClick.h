@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -36,10 +37,21 @@ class BottomGameItemClick : public engine::Behaviour {
   std::string SceneName;
   bool isNeedUpdate = false;
 
-  // The variant's pack is current (unchanged, or downloaded and committed).
-  void DownLoadEnd() {}
+  static constexpr const char* kVersionFile = "HotfixMain.lua.txt";
+
+  // The tap: the variant becomes the current game and its pack is brought up to date, then entered.
+  void BottonGameBtnClick();
+  // The variant's pack is current (unchanged, or downloaded and committed): enters the ready room,
+  // only while the player is still in the hall.
+  void DownLoadEnd();
   // Called by name 2 s after a download error.
-  void DownLoadFail() {}
+  void DownLoadFail();
+  // Whether a tap's update path is still running: its check, an attempt or the retry of one.
+  bool IsUpdating() const { return !tap_.expired(); }
+  // The scene bundle as the ready room's loader reads it, relative to the persistent data folder.
+  std::string SceneBundlePath() const;
+
+  void OnStart() override;
 
   engine::Routine CheckGameUpdate(std::string url, std::string versionFileName, std::string localPath,
                                   std::string assetMainfiestName, std::string assetName, std::function<void()> action);
@@ -53,6 +65,11 @@ class BottomGameItemClick : public engine::Behaviour {
 
  private:
   std::string Label() const;
+
+  // Held by every callback of the running tap's update path, so that it expires when the last of
+  // them is gone: the completion, the end of the check without a download, the last failed attempt,
+  // or the routines stopped along with their owners.
+  std::weak_ptr<void> tap_;
 };
 
 namespace bind {

@@ -2,6 +2,7 @@
 
 #include "hall_ui/AchievementCanvasControl.h"
 #include "hall_ui/AnimationManager.h"
+#include "hall_ui/BottomGameItemClick.h"
 #include "hall_ui/EvaluateModelControl.h"
 #include "hall_ui/FBInvitation.h"
 #include "hall_ui/FBLogInTips_ForFriend.h"
@@ -15,8 +16,10 @@
 #include "hall_ui/IronManager.h"
 #include "hall_ui/MidCanvasControl.h"
 #include "hall_ui/PopUpWindowClose.h"
+#include "hall_ui/ShowBottomGameList.h"
 #include "hall_ui/ShowFriened.h"
 #include "hall_ui/ShowSetting.h"
+#include "hall_ui/ShowSystemPlayUI.h"
 #include "hall_ui/TopUI.h"
 #include "hall_ui/UIFriends.h"
 #include "hall_ui/UISettings.h"
@@ -92,6 +95,10 @@ void RegisterHallUiTypes() {
   FBLogInTips_ForFriend::Register();
   FBInvitation::Register();
   FBMgr::Register();
+  // The game-variant list and the system-play loader.
+  ShowBottomGameList::Register();
+  BottomGameItemClick::Register();
+  ShowSystemPlayUI::Register();
   // The hall widgets.
   HallShowTopPic::Register();
   HallShowRank::Register();

@@ -15,25 +15,16 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameManager.h"
-#include "devserver/HallServer.h"
+#include "e2e/LoginRoadWorld.h"
 #include "engine/media/Audio.h"
-#include "engine/platform/Device.h"
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/Folders.h"
 #include "engine/platform/Prefs.h"
-#include "engine/platform/Settings.h"
-#include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scenes.h"
-#include "engine/scene/Template.h"
 #include "engine/scene/TreeDump.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
 #include "network/NetLobby.h"
 #include "network/Player.h"
-#include "sdk/SdkScript.h"
-#include "support/DevServerFixture.h"
-#include "support/HallUiWorld.h"
 #include "support/RealTimeWait.h"
 
 namespace bingo {
@@ -43,101 +34,32 @@ using nlohmann::json;
 using testsupport::PumpUntil;
 using namespace std::chrono_literals;
 
-json ReadJson(const std::filesystem::path& path) {
-  auto text = engine::ReadFile(path);
-  return text ? json::parse(*text) : json();
-}
-
 std::string BodyString(const std::vector<uint8_t>& body) {
   if (body.size() < 2) return "<short>";
   size_t n = (size_t{body[0]} << 8) | body[1];
   return std::string(body.begin() + 2, body.begin() + 2 + std::min(n, body.size() - 2));
 }
 
-class HallInterfaceRoads : public testsupport::HallUiWorld {
+// A hall scene that places the shipped settings and ad buttons.
+class HallInterfaceRoads : public e2etest::LoginRoadWorld {
  protected:
-  void SetUp() override {
-    HallUiWorld::SetUp();
-    savedSettings_ = engine::Settings::Current();
-    engine::Device::SetUniqueIdentifier(std::string("device-hall-ui"));
-    WriteBuiltin();
-    engine::Settings::Current().sdkScriptPath = (temp->Path() / "sdk-script.json").string();
-    engine::Settings::Current().sdkCallRecordPath = (temp->Path() / "sdk-calls.jsonl").string();
-    hallListener_ = engine::Scenes::AddActivatedListener([this](const std::string& name) {
-      if (name == "1Main") ++hallActivations;
-    });
-  }
-  void TearDown() override {
-    engine::Scenes::RemoveActivatedListener(hallListener_);
-    engine::Runtime::Reset();
-    server.reset();
-    engine::Settings::Current() = savedSettings_;
-    engine::Device::ResetForTests();
-    HallUiWorld::TearDown();
-  }
+  HallInterfaceRoads() : LoginRoadWorld("device-hall-ui") {}
 
-  // The shipped built-in resources, with the test's loading scene and a hall scene that places the
-  // shipped settings and ad buttons.
-  void WriteBuiltin() {
-    const auto shipped = std::filesystem::path(BINGO_SOURCE_DIR) / "content" / "resources";
-    const auto folder = temp->Path() / "builtin";
-    ASSERT_TRUE(engine::CopyFolder(shipped, folder));
-    json index = ReadJson(folder / "index.json");
-    json stretch = {{"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}}};
-    json hall = {{"scene", "1Main"},
-                 {"roots",
-                  {{{"name", "HallCanvas"},
-                    {"transform", stretch},
-                    {"components", {{{"type", "Canvas"}}, {{"type", "HitTester"}}}},
-                    {"children",
-                     {{{"template", "SettingButton"},
-                       {"transform", {{"rect", {{"anchoredPosition", {-860, 480}}}}}}},
-                      {{"template", "AdButton"}, {"transform", {{"rect", {{"anchoredPosition", {860, 0}}}}}}}}}}}}};
-    ASSERT_TRUE(engine::WriteFileAtomic(folder / "scenes" / "1Main.json", hall.dump()));
-    ASSERT_TRUE(engine::WriteFileAtomic(folder / "scenes" / "0Loading.json",
-                                        json{{"scene", "0Loading"}, {"roots", json::array()}}.dump()));
-    json kept = json::array();
-    for (const auto& asset : index["assets"])
-      if (!(asset["kind"] == "scene" && (asset["name"] == "1Main" || asset["name"] == "0Loading"))) kept.push_back(asset);
-    index["assets"] = kept;
-    index["assets"].push_back({{"name", "1Main"}, {"kind", "scene"}, {"file", "scenes/1Main.json"}});
-    index["assets"].push_back({{"name", "0Loading"}, {"kind", "scene"}, {"file", "scenes/0Loading.json"}});
-    ASSERT_TRUE(engine::WriteFileAtomic(folder / "index.json", index.dump()));
-    engine::Folders::SetBuiltinResources(folder);
-    engine::Resources::Reload();
-  }
-
-  void Script(const json& script) {
-    ASSERT_TRUE(engine::WriteFileAtomic(engine::Settings::Current().sdkScriptPath, script.dump()));
-    sdk::Configure(engine::Settings::Current());
+  json HallChildren(const std::filesystem::path&) override {
+    return {{{"template", "SettingButton"}, {"transform", {{"rect", {{"anchoredPosition", {-860, 480}}}}}}},
+            {{"template", "AdButton"}, {"transform", {{"rect", {{"anchoredPosition", {860, 0}}}}}}}};
   }
 
   // The loading scene at its hand-over, then the guest button: the hall.
   void BootToTheHall() {
-    server = testsupport::StartHallServer();
-    ASSERT_TRUE(server);
-    ASSERT_TRUE(engine::Scenes::Load("0Loading"));
-    engine::Runtime::RunFrames(1);
-    engine::Clone(engine::Resources::Load<engine::TemplateAsset>("MidCanvas"));
-    engine::Clone(engine::Resources::Load<engine::TemplateAsset>("TopCanvas"));
-    lobby = MakeLobby();
-    engine::Runtime::RunFrames(1);
-    lobby->ConnectServer("127.0.0.1", server->Port());
-    ASSERT_TRUE(PumpUntil([] { return NetLobby::hallNetHasOpen; }));
-    engine::SceneObject* panel = engine::Clone(engine::Resources::Load<engine::TemplateAsset>("LoginUI"));
-    ASSERT_TRUE(panel);
-    panel->SetName("LoginUI");
-    engine::Runtime::RunFrames(3);
+    ASSERT_NO_FATAL_FAILURE(Boot());
     Tap("LoginUI/Btn_tourist");
-    ASSERT_TRUE(PumpUntil([] { return engine::Scenes::CurrentName() == "1Main"; }));
+    ASSERT_TRUE(PumpUntil([] { return InHall(); }));
     // The hall's own start marks the player as in the hall.
     Player::currentScene = PlayerCurrentScene::PlayerAtHallScene;
     engine::Runtime::RunFrames(2);
   }
 
-  void Tap(const std::string& path) {
-    ASSERT_TRUE(engine::UiDriver::Tap(path)) << path << ": " << engine::UiDriver::WhyNotTappable(path);
-  }
   // The requests of these commands the server received, in order, each as "<command> <placement>".
   std::vector<std::string> AdRequests() {
     std::vector<std::string> out;
@@ -149,17 +71,6 @@ class HallInterfaceRoads : public testsupport::HallUiWorld {
     }
     return out;
   }
-  bool PumpUntilReceived(PackCommand command, size_t count, std::chrono::milliseconds limit = 5s) {
-    return PumpUntil([&] { return server->CountReceived(static_cast<int32_t>(command)) >= count; }, limit);
-  }
-
-  std::unique_ptr<devserver::HallServer> server;
-  NetLobby* lobby = nullptr;
-  int hallActivations = 0;
-
- private:
-  engine::Settings savedSettings_;
-  int hallListener_ = 0;
 };
 
 TEST_F(HallInterfaceRoads, ARewardedVideoFromTheHallRunsToTheClaimedReward) {

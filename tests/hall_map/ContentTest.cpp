@@ -2,10 +2,12 @@
 // asset resolved, and the hall from the sample tables and bundles shows the points its windows select.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/media/AnimationPlayer.h"
+#include "engine/platform/Folders.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Template.h"
@@ -60,10 +62,17 @@ TEST_F(MapContent, TheTemplatesBuildCleanly) {
 
 TEST_F(MapContent, TheHallSceneShowsTheSampleMap) {
   ASSERT_TRUE(LoadSampleMap());
-  // The map's bundles, and those of the hall's activity column and VIP icon.
+  // The map's bundles, those of the hall's activity column and VIP icon, and those of its bottom list
+  // and system-play loader.
   for (const char* bundle : {"PlayMainline/playmainline.respak", "Common/Map/map.respak",
-                             "Common/Activity/activity.respak", "Common/VIP/vip.respak"})
+                             "Common/Activity/activity.respak", "Common/VIP/vip.respak",
+                             "BottomGame/Asset/asset.respak", "SystemPlay/systemplay.respak"})
     InstallContentBundle(bundle);
+  // The system-play loader of the hall reads its table.
+  std::filesystem::create_directories(engine::Folders::Persistent() / "config");
+  std::filesystem::copy_file(std::filesystem::path(BINGO_SOURCE_DIR) / "content/tables/SystenPlay.csv",
+                             engine::Folders::Persistent() / "config/SystenPlay.csv",
+                             std::filesystem::copy_options::overwrite_existing);
   // Start-up leaves the common bundles in the cache.
   CacheBundles(true, true);
   Player::level = 3;

@@ -19,6 +19,7 @@ void BindBottomGameItemClick(Bindings& b) {
       .Property("SceneAssetName", &B::SceneAssetName)
       .Property("SceneName", &B::SceneName)
       .Property("isNeedUpdate", &B::isNeedUpdate)
+      .Method("BottonGameBtnClick", &B::BottonGameBtnClick)
       .Method("DownLoadEnd", &B::DownLoadEnd)
       .Method("DownLoadFail", &B::DownLoadFail)
       .Method("CheckGameUpdate",

@@ -21,6 +21,8 @@ void AddHallUiBinders() {
     Bindings::Add("MyColor", &BindMyColor);
     Bindings::Add("AchievementCanvasControl", &BindAchievementCanvasControl);
     Bindings::Add("UIadvertising", &BindUIadvertising);
+    Bindings::Add("ShowBottomGameList", &BindShowBottomGameList);
+    Bindings::Add("ShowSystemPlayUI", &BindShowSystemPlayUI);
     // The hall widgets.
     Bindings::Add("HallShowTopPic", &BindHallShowTopPic);
     Bindings::Add("HallShowRank", &BindHallShowRank);

@@ -18,6 +18,8 @@ void BindUISettings(Bindings& b);
 void BindMyColor(Bindings& b);
 void BindAchievementCanvasControl(Bindings& b);
 void BindUIadvertising(Bindings& b);
+void BindShowBottomGameList(Bindings& b);
+void BindShowSystemPlayUI(Bindings& b);
 // The hall widgets.
 void BindHallShowTopPic(Bindings& b);
 void BindHallShowRank(Bindings& b);
