@@ -9,6 +9,7 @@
 #include "core/LuaCallVelkScenes.h"         // scene jumps
 #include "hall_map/LuaCallVelkMap.h"        // map points
 #include "hall_ui/LuaCallVelkBanners.h"     // the daily-challenge banner
+#include "hall_ui/LuaCallVelkRecommend.h"   // recommend windows and their packs
 #include "hall_ui/LuaCallVelkWindows.h"     // windows over the pop-up layer
 #include "network/LuaCallVelkPlayer.h"      // cards chosen, entry into a room
 #include "network/LuaCallVelkState.h"       // player-state queries and helpers

@@ -27,6 +27,9 @@ const std::vector<std::string>& LuaCallVelkFunctionNames() {
       BINGO_LUACALLVELK(ShowBoom),
       BINGO_LUACALLVELK(ShowDailyProgressWithDownAnimation),
       BINGO_LUACALLVELK(HiddenDailyProgressWithUpAnimation),
+      BINGO_LUACALLVELK(AddRecommendModel),
+      BINGO_LUACALLVELK(DownLoadEndWithSysId),
+      BINGO_LUACALLVELK(DownLoadFail),
       BINGO_LUACALLVELK(AddComponent),
       BINGO_LUACALLVELK(MyRectangleContainsScreenPoint),
       // Scripted components.

@@ -37,6 +37,8 @@ TEST_F(Completeness, TheHallSessionsHooksIntoTheScriptApiAreFilled) {
   UiHooks::LoadHallScene();
   // The banner layer of the world fills its own.
   UiHooks::ShowDailyProgressWithDownAnimation();
+  // The account record's recommendation reaches the recommend windows (an absent row opens nothing).
+  UiHooks::AddRecommendModel(nullptr);
   EXPECT_EQ(log.Count("nothing registered"), 0) << "a hook still waits for its function";
 }
 

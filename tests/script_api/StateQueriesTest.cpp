@@ -20,6 +20,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Folders.h"
 #include "engine/scene/Runtime.h"
+#include "hall_ui/FreeBonusClock.h"
 #include "network/GameManagerStatics.h"
 #include "network/LuaCallVelkState.h"
 #include "network/Player.h"
@@ -91,8 +92,8 @@ TEST_F(StateQueries, TheFreeBonusLooksAtHoursMinutesAndSecondsButNotAtDays) {
     Player::TargetAwardTime = now + c.ahead;
     Run("due = LuaCallVelk.IsShowDailybonus()");
     EXPECT_EQ(Global<bool>("due"), c.due);
-    // The hall's count-down reads the same test.
-    EXPECT_EQ(LuaCallVelk::IsFreeBonusDue(Player::TargetAwardTime - engine::Clock::Now()), c.due);
+    // The hall's activity column reads the same test: its count-down runs exactly while no bonus is due.
+    EXPECT_EQ(free_bonus::IsRunning(), !c.due);
   }
   Run("LuaCallVelk.AddSecond(90)");
   EXPECT_EQ(Player::TargetAwardTime, now + std::chrono::seconds(90));
