@@ -51,6 +51,7 @@
 #include "support/BundleBuilder.h"
 #include "support/DigestSigner.h"
 #include "support/HttpServer.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -96,7 +97,9 @@ Fixture& Prepared() {
   static Fixture f = [] {
     Fixture x;
     engine::Log::SetStderr(false);
-    x.root = fs::temp_directory_path() / ("bingo-bench-startup-" + std::to_string(::getpid()));
+    // Lives as long as the process, after the fixture, so the folder goes when the run ends.
+    static testsupport::TempDir folder("bingo-bench-startup");
+    x.root = folder.Path();
     x.streaming = x.root / "streaming";
     x.served = x.root / "served";
     x.persistent = x.root / "persistent";

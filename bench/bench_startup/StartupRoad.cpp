@@ -55,6 +55,7 @@
 #include "scripting/ScriptEnv.h"
 #include "scripting/ScriptTrust.h"
 #include "sdk/SdkScript.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -138,7 +139,9 @@ RoadFixture& PreparedRoad() {
   static RoadFixture f = [] {
     RoadFixture x;
     engine::Log::SetStderr(false);
-    x.root = fs::temp_directory_path() / ("bingo-bench-road-" + std::to_string(::getpid()));
+    // Lives as long as the process, after the fixture, so the folder goes when the run ends.
+    static testsupport::TempDir folder("bingo-bench-road");
+    x.root = folder.Path();
     fs::create_directories(x.root);
     // The servers first: the packed tree names their ports.
     devserver::ResourceOptions resourceOptions;
