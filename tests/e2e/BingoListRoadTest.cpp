@@ -18,6 +18,7 @@
 #include "core/GameManager.h"
 #include "devserver/HallServer.h"
 #include "devserver/ResourceServer.h"
+#include "e2e/ContentRoad.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Web.h"
 #include "engine/scene/Assets.h"
@@ -76,10 +77,7 @@ class BingoListRoad : public testsupport::RoomWorld {
  protected:
   void SetUp() override {
     RoomWorld::SetUp();
-    devserver::HallOptions hallOptions;
-    hallOptions.packetKey = static_cast<uint8_t>(engine::Settings::Current().packetKey & 0xFF);
-    hallOptions.timeScale = 20;
-    hallOptions.tables = std::string(BINGO_SOURCE_DIR) + "/content/tables";
+    devserver::HallOptions hallOptions = e2etest::RoadHallOptions(20);
     hallOptions.seed = 19;
     hall = std::make_unique<devserver::HallServer>(hallOptions);
     std::string why;

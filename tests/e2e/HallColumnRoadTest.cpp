@@ -9,76 +9,32 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "devserver/HallServer.h"
-#include "devserver/ResourceServer.h"
+#include "e2e/ContentRoad.h"
+#include "e2e/RoadText.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/Prefs.h"
-#include "engine/platform/Settings.h"
 #include "network/PackCommand.h"
-#include "pack/Packer.h"
 #include "support/ClientProcess.h"
-#include "support/SettingsBuilder.h"
-#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using e2etest::Details;
+using e2etest::Lines;
+using e2etest::ReadText;
+using e2etest::SanitizerReports;
 using testsupport::ClientProcess;
 using testsupport::ClientResult;
 using testsupport::ClientRunSpec;
 
 constexpr double kTimeScale = 10;
-constexpr const char* kPlatform = "android";
 constexpr const char* kDeviceId = "6f0c2d1e-8a4b-4c3d-9e5f-1a2b3c4d5e6f";
 constexpr int16_t kChallengeProgress = 3;
 constexpr int16_t kVipLevel = 2;
 constexpr const char* kColumn = "HallCanvas/HallColumnAndShop/Canvas";
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(line);
-  }
-  return out;
-}
-
-// The details of the play-log lines of one kind ("   12.367 window shown UIPiggyGift(Clone)").
-std::vector<std::string> Details(const std::string& out, const std::string& kind) {
-  std::vector<std::string> details;
-  for (const std::string& line : Lines(out)) {
-    std::istringstream in(line);
-    double time = 0;
-    std::string k, detail;
-    if (!(in >> time >> k) || k != kind) continue;
-    std::getline(in >> std::ws, detail);
-    details.push_back(detail);
-  }
-  return details;
-}
-
-std::vector<std::string> SanitizerReports(const std::string& err) {
-  std::vector<std::string> out;
-  for (const std::string& line : Lines(err))
-    for (const char* mark : {"ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"})
-      if (line.find(mark) != std::string::npos) out.push_back(line);
-  return out;
-}
 
 // The dump lines under the first line that is `head` or begins with it and a space, trimmed, as far as its subtree goes.
 std::vector<std::string> Subtree(const std::string& dump, const std::string& head) {
@@ -105,36 +61,13 @@ bool Has(const std::vector<std::string>& lines, const std::string& part) {
 }
 
 // The servers, the packed content and the one client run, made once per test program.
-class ColumnWorld {
+class ColumnWorld : public e2etest::PackedRoad {
  public:
-  ColumnWorld() {
-    devserver::HallOptions hallOptions;
-    hallOptions.packetKey = static_cast<uint8_t>(engine::Settings::Current().packetKey & 0xFF);
-    hallOptions.timeScale = kTimeScale;
-    hallOptions.tables = std::string(BINGO_SOURCE_DIR) + "/content/tables";
-    hall = std::make_unique<devserver::HallServer>(hallOptions);
-    std::string why;
-    bool started = hall->Start(&why);
-    devserver::ResourceOptions resOptions;
-    resOptions.webRoot = dir_.Path() / "content" / "web";
-    resOptions.socialPath = "social";
-    resOptions.timeScale = kTimeScale;
-    res = std::make_unique<devserver::ResourceServer>(resOptions);
-    started = started && res->Start(&why);
-    if (!started) error_ = "the servers did not start: " + why;
-    if (started) Pack();
-    if (error_.empty()) SeedAccount();
-    if (error_.empty()) Play();
-  }
-  ~ColumnWorld() {
-    if (res) res->Stop();
-    if (hall) hall->Stop();
+  ColumnWorld() : PackedRoad("hall-column-road") {
+    if (Start(e2etest::RoadHallOptions(kTimeScale))) SeedAccount();
+    if (error.empty()) Play();
   }
 
-  const std::string& Error() const { return error_; }
-
-  std::unique_ptr<devserver::HallServer> hall;
-  std::unique_ptr<devserver::ResourceServer> res;
   ClientResult result;
   std::string dump;
   std::vector<devserver::ReceivedFrame> received;
@@ -142,80 +75,39 @@ class ColumnWorld {
   std::string Show() const { return result.Both() + "--- dump\n" + dump; }
 
  private:
-  void Pack() {
-    const fs::path settings = dir_.Path() / "pack-settings.json";
-    std::ofstream(settings) << json{{"HostUrl", "http://127.0.0.1:" + std::to_string(res->Port()) + "/bingo"},
-                                    {"hallHost", "127.0.0.1"},
-                                    {"hallPort", hall->Port()}}
-                                   .dump();
-    pack::PackOptions options;
-    options.content = fs::path(BINGO_SOURCE_DIR) / "content";
-    options.out = dir_.Path() / "content";
-    options.settings = settings;
-    options.keys = dir_.Path() / "keys";
-    options.platforms = {kPlatform};
-    pack::PackResult packed = pack::Pack(options);
-    if (packed.status != pack::kBuilt) {
-      error_ = "packing failed:";
-      for (const auto& line : packed.errors) error_ += "\n" + line;
-    }
-  }
-
   // The device's identity and its guest account on the server, with the day's progress and a VIP
   // level; the tutorial is over on this device, so that its mask covers nothing.
   void SeedAccount() {
-    const fs::path persistent = dir_.Path() / "client" / "persistent";
+    const fs::path persistent = dir.Path() / "client" / "persistent";
     fs::create_directories(persistent);
     std::ofstream(persistent / engine::Device::IdentityFileName()) << kDeviceId << "\n";
     bool created = false;
     auto account = hall->Accounts().FindOrCreate(0, kDeviceId, "", &created);
     if (!account) {
-      error_ = "the guest account could not be made";
+      error = "the guest account could not be made";
       return;
     }
     account->challengeProgress = kChallengeProgress;
     account->vipLevel = kVipLevel;
-    if (!hall->Accounts().Save(*account)) error_ = "the guest account could not be saved";
-    if (!engine::Prefs::Open(persistent / "prefs.sqlite")) {
-      error_ = "the client's preferences could not be opened";
-      return;
-    }
-    if (!engine::Prefs::SetString("guide", "true")) error_ = "the tutorial's end could not be stored";
-    engine::Prefs::Close();
+    if (!hall->Accounts().Save(*account)) error = "the guest account could not be saved";
+    if (!e2etest::EndTutorial(persistent)) error = "the tutorial's end could not be stored";
   }
 
   void Play() {
-    const fs::path folder = dir_.Path() / "client";
-    const fs::path tree = dir_.Path() / "content";
-    testsupport::SettingsBuilder settings(folder);
-    json packedSettings = json::parse(ReadText(tree / "client-settings.json"));
-    for (const auto& [key, value] : packedSettings.items()) settings.Set(key, value);
-    const std::vector<std::string> args = {"--settings",   settings.Write().string(),
-                                           "--fast",       "--time-scale",
-                                           "10",           "--play-log",
-                                           "--dump",       (folder / "dump.txt").string(),
-                                           "--autoplay",   (tree / "autoplay/hall-widgets.autoplay").string(),
-                                           "--seconds",    "600"};
+    const fs::path folder = dir.Path() / "client";
+    std::vector<std::string> args = e2etest::ClientArgs(folder, Out());
+    args.insert(args.end(), {"--autoplay", (Out() / "autoplay/hall-widgets.autoplay").string(), "--seconds", "600"});
     hall->ClearReceived();
     result = ClientProcess::Run(folder, ClientRunSpec{.args = args, .guard = std::chrono::seconds(240)});
     dump = ReadText(folder / "dump.txt");
     received = hall->Received();
   }
-
-  testsupport::TempDir dir_{"hall-column-road"};
-  std::string error_;
 };
 
 ColumnWorld* world = nullptr;
 
-class ColumnWorldCleanup : public ::testing::Environment {
- public:
-  void TearDown() override {
-    delete world;
-    world = nullptr;
-  }
-};
-[[maybe_unused]] ::testing::Environment* const cleanup = ::testing::AddGlobalTestEnvironment(new ColumnWorldCleanup);
+[[maybe_unused]] ::testing::Environment* const cleanup =
+    ::testing::AddGlobalTestEnvironment(new e2etest::DeleteAfterLastTest(world));
 
 class HallColumnRoad : public ::testing::Test {
  protected:

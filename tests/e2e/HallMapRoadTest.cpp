@@ -12,81 +12,38 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <memory>
 #include <mutex>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "devserver/HallServer.h"
+#include "e2e/ContentRoad.h"
 #include "e2e/MainRoadSteps.h"
-#include "devserver/ResourceServer.h"
+#include "e2e/RoadText.h"
 #include "engine/platform/Prefs.h"
-#include "engine/platform/Settings.h"
 #include "network/Package.h"
 #include "network/PackCommand.h"
-#include "pack/Packer.h"
 #include "support/ClientProcess.h"
-#include "support/SettingsBuilder.h"
-#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using e2etest::Details;
+using e2etest::Lines;
+using e2etest::ReadText;
+using e2etest::SanitizerReports;
 using testsupport::ClientProcess;
 using testsupport::ClientResult;
 using testsupport::ClientRunSpec;
 using namespace std::chrono_literals;
 
 constexpr double kTimeScale = 10;
-constexpr const char* kPlatform = "android";
 constexpr int kCompensation = 250;
 // The picture counts the server pushes: level 1 owns two of its pictures, level 2 one.
 constexpr int16_t kLevelOneOwned = 2;
 constexpr int16_t kLevelTwoOwned = 1;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(line);
-  }
-  return out;
-}
-
-// The details of the play-log lines of one kind ("   12.367 scene 1Main").
-std::vector<std::string> Details(const std::string& out, const std::string& kind) {
-  std::vector<std::string> details;
-  for (const std::string& line : Lines(out)) {
-    std::istringstream in(line);
-    double time = 0;
-    std::string k, detail;
-    if (!(in >> time >> k) || k != kind) continue;
-    std::getline(in >> std::ws, detail);
-    details.push_back(detail);
-  }
-  return details;
-}
-
-std::vector<std::string> SanitizerReports(const std::string& err) {
-  std::vector<std::string> out;
-  for (const std::string& line : Lines(err))
-    for (const char* mark : {"ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"})
-      if (line.find(mark) != std::string::npos) out.push_back(line);
-  return out;
-}
 
 // A dump line trimmed of its indent, and its depth.
 struct DumpLine {
@@ -127,43 +84,24 @@ bool Has(const std::vector<std::string>& lines, const std::string& part) {
 }
 
 // The servers, the packed content and the one client run, made once per test program.
-class MapWorld {
+class MapWorld : public e2etest::PackedRoad {
  public:
-  MapWorld() {
-    devserver::HallOptions hallOptions;
-    hallOptions.packetKey = static_cast<uint8_t>(engine::Settings::Current().packetKey & 0xFF);
-    hallOptions.timeScale = kTimeScale;
-    hallOptions.tables = std::string(BINGO_SOURCE_DIR) + "/content/tables";
+  MapWorld() : PackedRoad("hall-map-road") {
+    devserver::HallOptions hallOptions = e2etest::RoadHallOptions(kTimeScale);
     hallOptions.log = [this](const std::string& line) {
       std::lock_guard lock(logMutex_);
       hallLog_.push_back(line);
     };
-    hall = std::make_unique<devserver::HallServer>(hallOptions);
-    std::string why;
-    bool started = hall->Start(&why);
-    devserver::ResourceOptions resOptions;
-    resOptions.webRoot = dir_.Path() / "content" / "web";
-    resOptions.socialPath = "social";
-    resOptions.timeScale = kTimeScale;
-    res = std::make_unique<devserver::ResourceServer>(resOptions);
-    started = started && res->Start(&why);
-    if (!started) error_ = "the servers did not start: " + why;
-    if (started) Pack();
-    if (error_.empty()) Play();
+    if (Start(hallOptions)) Play();
   }
-  ~MapWorld() {
-    if (res) res->Stop();
-    if (hall) hall->Stop();
-  }
+  // The hall's log writes to this world's members: the servers stop before they go.
+  ~MapWorld() { Stop(); }
 
-  const std::string& Error() const { return error_; }
   std::vector<std::string> HallLog() {
     std::lock_guard lock(logMutex_);
     return hallLog_;
   }
 
-  std::unique_ptr<devserver::HallServer> hall;
-  std::unique_ptr<devserver::ResourceServer> res;
   ClientResult result;
   std::string dump;
   std::vector<devserver::ReceivedFrame> received;  // what the hall received during the run
@@ -172,25 +110,6 @@ class MapWorld {
   std::string Show() const { return result.Both() + "--- dump\n" + dump; }
 
  private:
-  void Pack() {
-    const fs::path settings = dir_.Path() / "pack-settings.json";
-    std::ofstream(settings) << json{{"HostUrl", "http://127.0.0.1:" + std::to_string(res->Port()) + "/bingo"},
-                                    {"hallHost", "127.0.0.1"},
-                                    {"hallPort", hall->Port()}}
-                                   .dump();
-    pack::PackOptions options;
-    options.content = fs::path(BINGO_SOURCE_DIR) / "content";
-    options.out = dir_.Path() / "content";
-    options.settings = settings;
-    options.keys = dir_.Path() / "keys";
-    options.platforms = {kPlatform};
-    pack::PackResult packed = pack::Pack(options);
-    if (packed.status != pack::kBuilt) {
-      error_ = "packing failed:";
-      for (const auto& line : packed.errors) error_ += "\n" + line;
-    }
-  }
-
   // The balance a purchase left unsettled, as the client keeps it between runs; the tutorial is over
   // on this device, so that its mask covers nothing.
   bool StoreCompensation(const fs::path& persistent) {
@@ -222,17 +141,14 @@ class MapWorld {
   }
 
   void Play() {
-    const fs::path folder = dir_.Path() / "client";
+    const fs::path folder = dir.Path() / "client";
     if (!StoreCompensation(folder / "persistent")) {
-      error_ = "the compensation balance could not be stored";
+      error = "the compensation balance could not be stored";
       return;
     }
-    const fs::path tree = dir_.Path() / "content";
-    testsupport::SettingsBuilder settings(folder);
-    json packedSettings = json::parse(ReadText(tree / "client-settings.json"));
-    for (const auto& [key, value] : packedSettings.items()) settings.Set(key, value);
+    const fs::path tree = Out();
     const std::string notice = "MidCanvas/blackBg/CompensateModel(Clone)";
-    const fs::path steps = dir_.Path() / "hall-map.autoplay";
+    const fs::path steps = dir.Path() / "hall-map.autoplay";
     std::ofstream(steps) << e2etest::HallPartOfMainRoad(ReadText(tree / "autoplay/main-road.autoplay"))
                          << "object " << notice << " within 60\n"
                          << "expect " << notice << "/NumText \"x" << kCompensation << "\"\n"
@@ -240,9 +156,8 @@ class MapWorld {
                          << "tap " << notice << "/CollectButton\n"
                          << "object MidCanvas/blackBg/Rankaward(Clone) within 60\n"
                          << "wait 2\n";
-    const std::vector<std::string> args = {"--settings", settings.Write().string(), "--fast", "--time-scale", "10",
-                                           "--play-log", "--dump", (folder / "dump.txt").string(), "--autoplay",
-                                           steps.string(), "--seconds", "600"};
+    std::vector<std::string> args = e2etest::ClientArgs(folder, tree);
+    args.insert(args.end(), {"--autoplay", steps.string(), "--seconds", "600"});
     hall->ClearReceived();
     std::atomic<bool> done = false;
     std::thread pusher([&] { PushWhenTheHallReports(done); });
@@ -253,22 +168,14 @@ class MapWorld {
     received = hall->Received();
   }
 
-  testsupport::TempDir dir_{"hall-map-road"};
-  std::string error_;
   std::mutex logMutex_;
   std::vector<std::string> hallLog_;
 };
 
 MapWorld* world = nullptr;
 
-class MapWorldCleanup : public ::testing::Environment {
- public:
-  void TearDown() override {
-    delete world;
-    world = nullptr;
-  }
-};
-[[maybe_unused]] ::testing::Environment* const cleanup = ::testing::AddGlobalTestEnvironment(new MapWorldCleanup);
+[[maybe_unused]] ::testing::Environment* const cleanup =
+    ::testing::AddGlobalTestEnvironment(new e2etest::DeleteAfterLastTest(world));
 
 class HallMapRoad : public ::testing::Test {
  protected:

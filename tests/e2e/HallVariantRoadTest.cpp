@@ -6,98 +6,46 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "devserver/HallServer.h"
 #include "devserver/ResourceServer.h"
-#include "engine/platform/Prefs.h"
-#include "engine/platform/Settings.h"
-#include "pack/Packer.h"
+#include "e2e/ContentRoad.h"
+#include "e2e/RoadText.h"
 #include "support/ClientProcess.h"
-#include "support/SettingsBuilder.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using e2etest::Details;
+using e2etest::ReadText;
 using testsupport::ClientProcess;
 using testsupport::ClientResult;
 using testsupport::ClientRunSpec;
 
 constexpr double kTimeScale = 10;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The details of the play-log lines of one kind that begin with prefix ("   12.367 scene 1Main").
-std::vector<std::string> Details(const std::string& out, const std::string& kind, const std::string& prefix = {}) {
-  std::vector<std::string> details;
-  std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream in(line);
-    double time = 0;
-    std::string k, detail;
-    if (!(in >> time >> k) || k != kind) continue;
-    std::getline(in >> std::ws, detail);
-    if (!detail.empty() && detail.back() == '\r') detail.pop_back();
-    if (detail.rfind(prefix, 0) == 0) details.push_back(detail);
-  }
-  return details;
-}
-
 TEST(HallVariantRoad, TheScriptFilledListDownloadsTheTappedVariantAndEntersTheReadyRoom) {
   if (ClientProcess::ClientPath().empty()) GTEST_SKIP() << "BINGO_CLIENT is not set (run through ctest)";
   testsupport::TempDir dir("hall-variant-road");
-  devserver::HallOptions hallOptions;
-  hallOptions.packetKey = static_cast<uint8_t>(engine::Settings::Current().packetKey & 0xFF);
-  hallOptions.timeScale = kTimeScale;
-  hallOptions.tables = std::string(BINGO_SOURCE_DIR) + "/content/tables";
-  devserver::HallServer hall(hallOptions);
-  devserver::ResourceOptions resOptions;
-  resOptions.webRoot = dir.Path() / "content" / "web";
-  resOptions.socialPath = "social";
-  resOptions.timeScale = kTimeScale;
-  devserver::ResourceServer res(resOptions);
+  devserver::HallServer hall(e2etest::RoadHallOptions(kTimeScale));
+  devserver::ResourceServer res(e2etest::RoadResourceOptions(dir.Path() / "content" / "web", kTimeScale));
   std::string why;
   ASSERT_TRUE(hall.Start(&why)) << why;
   ASSERT_TRUE(res.Start(&why)) << why;
-  const fs::path packSettings = dir.Path() / "pack-settings.json";
-  std::ofstream(packSettings) << json{{"HostUrl", res.Url("/bingo")}, {"hallHost", "127.0.0.1"}, {"hallPort", hall.Port()}}
-                                     .dump();
-  pack::PackOptions options;
-  options.content = fs::path(BINGO_SOURCE_DIR) / "content";
-  options.out = dir.Path() / "content";
-  options.settings = packSettings;
-  options.keys = dir.Path() / "keys";
-  options.platforms = {"android"};
-  pack::PackResult packed = pack::Pack(options);
-  std::string errors;
-  for (const auto& line : packed.errors) errors += "\n" + line;
-  ASSERT_EQ(packed.status, pack::kBuilt) << errors;
+  const fs::path out = dir.Path() / "content";
+  const std::string packed =
+      e2etest::PackContent(dir.Path() / "pack-settings.json", out, dir.Path() / "keys", res.Url("/bingo"), hall.Port());
+  ASSERT_EQ(packed, "");
 
   const fs::path folder = dir.Path() / "client";
-  // The tutorial is over on this device, so that its mask covers nothing of the hall.
-  fs::create_directories(folder / "persistent");
-  ASSERT_TRUE(engine::Prefs::Open(folder / "persistent" / "prefs.sqlite"));
-  ASSERT_TRUE(engine::Prefs::SetString("guide", "true"));
-  engine::Prefs::Close();
-  testsupport::SettingsBuilder settings(folder);
-  json clientSettings = json::parse(ReadText(options.out / "client-settings.json"));
-  for (const auto& [key, value] : clientSettings.items()) settings.Set(key, value);
-  const std::vector<std::string> args = {"--settings", settings.Write().string(), "--fast", "--time-scale", "10",
-                                         "--play-log", "--dump", (folder / "dump.txt").string(), "--autoplay",
-                                         (options.out / "autoplay/hall-variant.autoplay").string(), "--seconds", "600"};
+  ASSERT_TRUE(e2etest::EndTutorial(folder / "persistent"));
+  std::vector<std::string> args = e2etest::ClientArgs(folder, out);
+  args.insert(args.end(), {"--autoplay", (out / "autoplay/hall-variant.autoplay").string(), "--seconds", "600"});
   const ClientResult result = ClientProcess::Run(folder / "run", ClientRunSpec{.args = args, .guard = std::chrono::seconds(300)});
   const std::string show = result.Both() + "--- dump\n" + ReadText(folder / "dump.txt");
   ASSERT_FALSE(result.timedOut) << show;
@@ -114,7 +62,7 @@ TEST(HallVariantRoad, TheScriptFilledListDownloadsTheTappedVariantAndEntersTheRe
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "variant 201: Downloading Failed"), 0) << show;
   EXPECT_EQ(Details(result.out, "scene"), (std::vector<std::string>{"Splash", "0Loading", "1Main", "Ready"})) << show;
   // The pack in the persistent folder is the server's.
-  const fs::path base = options.out / "web/bingo" / ReadText(options.out / "web/bingo/version.txt") / "android";
+  const fs::path base = out / "web/bingo" / ReadText(out / "web/bingo/version.txt") / "android";
   for (const char* file : {"BottomGame/GameSceneAsset/Game201/HotfixMain.lua.txt",
                            "BottomGame/GameSceneAsset/Game201/game201scene.respak"})
     EXPECT_EQ(ReadText(folder / "persistent" / file), ReadText(base / file)) << file;

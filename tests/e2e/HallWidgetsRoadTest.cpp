@@ -9,57 +9,31 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "devserver/HallServer.h"
-#include "e2e/MainRoadSteps.h"
 #include "devserver/ResourceServer.h"
-#include "engine/platform/Prefs.h"
-#include "engine/platform/Settings.h"
-#include "pack/Packer.h"
+#include "e2e/ContentRoad.h"
+#include "e2e/MainRoadSteps.h"
+#include "e2e/RoadText.h"
 #include "support/ClientProcess.h"
-#include "support/SettingsBuilder.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using e2etest::Lines;
+using e2etest::ReadText;
+using e2etest::SanitizerReports;
 using testsupport::ClientProcess;
 using testsupport::ClientResult;
 using testsupport::ClientRunSpec;
 
 constexpr double kTimeScale = 10;
 constexpr const char* kPlatform = "android";
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(line);
-  }
-  return out;
-}
-
-std::vector<std::string> SanitizerReports(const std::string& err) {
-  std::vector<std::string> out;
-  for (const std::string& line : Lines(err))
-    for (const char* mark : {"ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"})
-      if (line.find(mark) != std::string::npos) out.push_back(line);
-  return out;
-}
 
 bool DumpHas(const std::string& dump, const std::string& start, const std::string& part) {
   for (std::string line : Lines(dump)) {
@@ -73,63 +47,30 @@ class HallWidgetsRoad : public ::testing::Test {
  protected:
   void SetUp() override {
     if (ClientProcess::ClientPath().empty()) GTEST_SKIP() << "BINGO_CLIENT is not set (run through ctest)";
-    devserver::HallOptions hallOptions;
-    hallOptions.packetKey = static_cast<uint8_t>(engine::Settings::Current().packetKey & 0xFF);
-    hallOptions.timeScale = kTimeScale;
-    hallOptions.tables = std::string(BINGO_SOURCE_DIR) + "/content/tables";
-    hall = std::make_unique<devserver::HallServer>(hallOptions);
+    hall = std::make_unique<devserver::HallServer>(e2etest::RoadHallOptions(kTimeScale));
     std::string why;
     ASSERT_TRUE(hall->Start(&why)) << why;
-    devserver::ResourceOptions resOptions;
-    resOptions.webRoot = dir.Path() / "content" / "web";
-    resOptions.timeScale = kTimeScale;
-    res = std::make_unique<devserver::ResourceServer>(resOptions);
+    // No profile pictures on this road.
+    res = std::make_unique<devserver::ResourceServer>(
+        e2etest::RoadResourceOptions(dir.Path() / "content" / "web", kTimeScale, ""));
     ASSERT_TRUE(res->Start(&why)) << why;
-    Pack();
+    ASSERT_EQ(e2etest::PackContent(dir.Path() / "pack-settings.json", dir.Path() / "content", dir.Path() / "keys",
+                                   res->Url("/bingo"), hall->Port(), kPlatform),
+              "");
   }
   void TearDown() override {
     if (res) res->Stop();
     if (hall) hall->Stop();
   }
 
-  void Pack() {
-    const fs::path settings = dir.Path() / "pack-settings.json";
-    std::ofstream(settings) << json{{"HostUrl", "http://127.0.0.1:" + std::to_string(res->Port()) + "/bingo"},
-                                    {"hallHost", "127.0.0.1"},
-                                    {"hallPort", hall->Port()}}
-                                   .dump();
-    pack::PackOptions options;
-    options.content = fs::path(BINGO_SOURCE_DIR) / "content";
-    options.out = dir.Path() / "content";
-    options.settings = settings;
-    options.keys = dir.Path() / "keys";
-    options.platforms = {kPlatform};
-    pack::PackResult packed = pack::Pack(options);
-    std::string errors;
-    for (const auto& line : packed.errors) errors += "\n" + line;
-    ASSERT_EQ(packed.status, pack::kBuilt) << errors;
-  }
-
-  // The tutorial is over on this device, so that its mask covers nothing.
-  void EndTutorial(const fs::path& persistent) {
-    fs::create_directories(persistent);
-    ASSERT_TRUE(engine::Prefs::Open(persistent / "prefs.sqlite"));
-    ASSERT_TRUE(engine::Prefs::SetString("guide", "true"));
-    engine::Prefs::Close();
-  }
-
   ClientResult Play(const std::string& steps) {
     const fs::path folder = dir.Path() / "client";
-    EndTutorial(folder / "persistent");
+    EXPECT_TRUE(e2etest::EndTutorial(folder / "persistent"));
     const fs::path tree = dir.Path() / "content";
-    testsupport::SettingsBuilder settings(folder);
-    json packedSettings = json::parse(ReadText(tree / "client-settings.json"));
-    for (const auto& [key, value] : packedSettings.items()) settings.Set(key, value);
     const fs::path file = dir.Path() / "hall-widgets-road.autoplay";
     std::ofstream(file) << e2etest::HallPartOfMainRoad(ReadText(tree / "autoplay/main-road.autoplay")) << steps;
-    const std::vector<std::string> args = {"--settings", settings.Write().string(), "--fast", "--time-scale", "10",
-                                           "--play-log", "--dump", (folder / "dump.txt").string(), "--autoplay",
-                                           file.string(), "--seconds", "600"};
+    std::vector<std::string> args = e2etest::ClientArgs(folder, tree);
+    args.insert(args.end(), {"--autoplay", file.string(), "--seconds", "600"});
     ClientResult result = ClientProcess::Run(folder, ClientRunSpec{.args = args, .guard = std::chrono::seconds(240)});
     dump = ReadText(folder / "dump.txt");
     return result;

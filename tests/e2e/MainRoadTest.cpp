@@ -23,24 +23,27 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "devserver/AccountStore.h"
-#include "e2e/MainRoadSteps.h"
 #include "devserver/HallServer.h"
 #include "devserver/ResourceServer.h"
+#include "e2e/ContentRoad.h"
+#include "e2e/MainRoadSteps.h"
+#include "e2e/RoadText.h"
 #include "engine/platform/Settings.h"
 #include "network/PackCommand.h"
 #include "network/Package.h"
-#include "pack/Packer.h"
 #include "support/ClientProcess.h"
-#include "support/SettingsBuilder.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using e2etest::Details;
+using e2etest::Lines;
+using e2etest::PlayLine;
+using e2etest::PlayLog;
+using e2etest::ReadText;
+using e2etest::SanitizerReports;
 using testsupport::ClientProcess;
 using testsupport::ClientResult;
 using testsupport::ClientRunSpec;
@@ -50,21 +53,6 @@ constexpr double kTimeScale = 10;
 constexpr uint32_t kRoomSeed = 7;
 constexpr const char* kPlatform = "android";
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(line);
-  }
-  return out;
-}
-
 // "<digest>  <path>" lines of the packer's files.txt, by path.
 std::map<std::string, std::string> FileDigests(const fs::path& out) {
   std::map<std::string, std::string> digests;
@@ -73,32 +61,6 @@ std::map<std::string, std::string> FileDigests(const fs::path& out) {
     if (gap != std::string::npos) digests[line.substr(gap + 2)] = line.substr(0, gap);
   }
   return digests;
-}
-
-// A play-log line: "   12.367 scene 1Main".
-struct PlayLine {
-  std::string kind;
-  std::string detail;
-};
-
-std::vector<PlayLine> PlayLog(const std::string& out) {
-  std::vector<PlayLine> lines;
-  for (const std::string& line : Lines(out)) {
-    std::istringstream in(line);
-    double time = 0;
-    PlayLine parsed;
-    if (!(in >> time >> parsed.kind)) continue;
-    std::getline(in >> std::ws, parsed.detail);
-    lines.push_back(std::move(parsed));
-  }
-  return lines;
-}
-
-std::vector<std::string> Details(const std::vector<PlayLine>& log, const std::string& kind) {
-  std::vector<std::string> out;
-  for (const PlayLine& line : log)
-    if (line.kind == kind) out.push_back(line.detail);
-  return out;
 }
 
 // The URL paths of the downloads that finished.
@@ -121,34 +83,20 @@ std::vector<std::string> ErrorEntries(const std::string& err) {
   return out;
 }
 
-std::vector<std::string> SanitizerReports(const std::string& err) {
-  std::vector<std::string> out;
-  for (const std::string& line : Lines(err))
-    for (const char* mark : {"ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"})
-      if (line.find(mark) != std::string::npos) out.push_back(line);
-  return out;
-}
-
 // The servers and the packed content, made once per test program.
 class RoadWorld {
  public:
   RoadWorld() {
-    devserver::HallOptions hallOptions;
-    hallOptions.packetKey = static_cast<uint8_t>(engine::Settings::Current().packetKey & 0xFF);
-    hallOptions.timeScale = kTimeScale;
     // The rooms charge what the pay-out panel shows: the same tables the content build packs.
-    hallOptions.tables = std::string(BINGO_SOURCE_DIR) + "/content/tables";
+    devserver::HallOptions hallOptions = e2etest::RoadHallOptions(kTimeScale);
     // The rooms' balls and robot claims, fixed: with the level scripts' seeded deal the round is the
     // same every run (main-road.autoplay names the pair).
     hallOptions.seed = kRoomSeed;
     hall = std::make_unique<devserver::HallServer>(hallOptions);
     std::string why;
     started_ = hall->Start(&why);
-    devserver::ResourceOptions resOptions;
-    resOptions.webRoot = dir_.Path() / "content" / "web";
-    resOptions.socialPath = "social";
-    resOptions.timeScale = kTimeScale;
-    res = std::make_unique<devserver::ResourceServer>(resOptions);
+    res = std::make_unique<devserver::ResourceServer>(
+        e2etest::RoadResourceOptions(dir_.Path() / "content" / "web", kTimeScale));
     started_ = started_ && res->Start(&why);
     if (!started_) error_ = "the servers did not start: " + why;
   }
@@ -168,21 +116,11 @@ class RoadWorld {
     const fs::path folder = dir_.Path() / ("pack-" + std::to_string(port));
     const fs::path out = port == res->Port() ? dir_.Path() / "content" : folder / "content";
     fs::create_directories(folder);
-    const fs::path settings = folder / "pack-settings.json";
-    std::ofstream(settings) << json{{"HostUrl", "http://127.0.0.1:" + std::to_string(port) + "/bingo"},
-                                    {"hallHost", "127.0.0.1"},
-                                    {"hallPort", hall->Port()}}
-                                   .dump();
-    pack::PackOptions options;
-    options.content = fs::path(BINGO_SOURCE_DIR) / "content";
-    options.out = out;
-    options.settings = settings;
-    options.keys = dir_.Path() / "keys";
-    options.platforms = {kPlatform};
-    pack::PackResult result = pack::Pack(options);
-    if (result.status != pack::kBuilt) {
-      error_ = "packing failed:";
-      for (const auto& line : result.errors) error_ += "\n" + line;
+    const std::string error = e2etest::PackContent(folder / "pack-settings.json", out, dir_.Path() / "keys",
+                                                   "http://127.0.0.1:" + std::to_string(port) + "/bingo",
+                                                   hall->Port(), kPlatform);
+    if (!error.empty()) {
+      error_ = error;
       return nullptr;
     }
     return &packed_.emplace(port, out).first->second;
@@ -218,15 +156,8 @@ class RoadWorld {
 
 RoadWorld* world = nullptr;
 
-// Stops the servers after the last test of the program.
-class RoadWorldCleanup : public ::testing::Environment {
- public:
-  void TearDown() override {
-    delete world;
-    world = nullptr;
-  }
-};
-[[maybe_unused]] ::testing::Environment* const cleanup = ::testing::AddGlobalTestEnvironment(new RoadWorldCleanup);
+[[maybe_unused]] ::testing::Environment* const cleanup =
+    ::testing::AddGlobalTestEnvironment(new e2etest::DeleteAfterLastTest(world));
 
 // One run of the client.
 struct ClientRun {
@@ -285,13 +216,7 @@ class MainRoad : public ::testing::Test {
   ClientRun Client(const fs::path& folder, std::vector<std::string> args,
              const fs::path* content = nullptr) {
     const fs::path& tree = content ? *content : Out();
-    testsupport::SettingsBuilder settings(folder);
-    json packed = json::parse(ReadText(tree / "client-settings.json"));
-    for (const auto& [key, value] : packed.items()) settings.Set(key, value);
-    std::vector<std::string> all = {"--settings", settings.Write().string(),
-                                    "--fast",     "--time-scale",
-                                    "10",         "--play-log",
-                                    "--dump",     (folder / "dump.txt").string()};
+    std::vector<std::string> all = e2etest::ClientArgs(folder, tree);
     all.insert(all.end(), args.begin(), args.end());
     ClientRun run;
     fs::remove(folder / "dump.txt");

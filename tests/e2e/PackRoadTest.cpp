@@ -6,70 +6,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "devserver/HallServer.h"
+#include "e2e/ContentRoad.h"
 #include "e2e/MainRoadSteps.h"
-#include "devserver/ResourceServer.h"
-#include "engine/platform/Settings.h"
-#include "pack/Packer.h"
+#include "e2e/RoadText.h"
 #include "support/ClientProcess.h"
-#include "support/SettingsBuilder.h"
-#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using e2etest::Details;
+using e2etest::Lines;
+using e2etest::PlayLine;
+using e2etest::PlayLog;
+using e2etest::ReadText;
 using testsupport::ClientProcess;
 using testsupport::ClientResult;
 using testsupport::ClientRunSpec;
 
 constexpr double kTimeScale = 10;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
-struct PlayLine {
-  std::string kind, detail;
-};
-
-std::vector<PlayLine> PlayLog(const std::string& out) {
-  std::vector<PlayLine> lines;
-  for (const std::string& line : Lines(out)) {
-    std::istringstream in(line);
-    double time = 0;
-    PlayLine parsed;
-    if (!(in >> time >> parsed.kind)) continue;
-    std::getline(in >> std::ws, parsed.detail);
-    lines.push_back(std::move(parsed));
-  }
-  return lines;
-}
-
-std::vector<std::string> Details(const std::vector<PlayLine>& log, const std::string& kind,
-                                 const std::string& prefix = {}) {
-  std::vector<std::string> out;
-  for (const PlayLine& line : log)
-    if (line.kind == kind && line.detail.rfind(prefix, 0) == 0) out.push_back(line.detail);
-  return out;
-}
 
 class PackRoad : public ::testing::Test {
  protected:
@@ -93,63 +53,19 @@ class PackRoad : public ::testing::Test {
     std::string Show() const { return result.Both() + "--- dump\n" + dump; }
   };
 
-  struct World {
-    World() {
-      devserver::HallOptions hallOptions;
-      hallOptions.packetKey = static_cast<uint8_t>(engine::Settings::Current().packetKey & 0xFF);
-      hallOptions.timeScale = kTimeScale;
-      hallOptions.tables = std::string(BINGO_SOURCE_DIR) + "/content/tables";
-      hall = std::make_unique<devserver::HallServer>(hallOptions);
-      std::string why;
-      devserver::ResourceOptions resOptions;
-      resOptions.webRoot = dir.Path() / "content" / "web";
-      resOptions.socialPath = "social";
-      resOptions.timeScale = kTimeScale;
-      res = std::make_unique<devserver::ResourceServer>(resOptions);
-      if (!hall->Start(&why) || !res->Start(&why)) {
-        error = "the servers did not start: " + why;
-        return;
-      }
-      const fs::path settings = dir.Path() / "pack-settings.json";
-      std::ofstream(settings) << json{{"HostUrl", res->Url("/bingo")}, {"hallHost", "127.0.0.1"}, {"hallPort", hall->Port()}}
-                                     .dump();
-      pack::PackOptions options;
-      options.content = fs::path(BINGO_SOURCE_DIR) / "content";
-      options.out = dir.Path() / "content";
-      options.settings = settings;
-      options.keys = dir.Path() / "keys";
-      options.platforms = {"android"};
-      pack::PackResult result = pack::Pack(options);
-      if (result.status != pack::kBuilt) {
-        error = "packing failed:";
-        for (const auto& line : result.errors) error += "\n" + line;
-      }
-    }
-    ~World() {
-      if (res) res->Stop();
-      if (hall) hall->Stop();
-    }
-    fs::path Out() const { return dir.Path() / "content"; }
+  struct World : e2etest::PackedRoad {
+    World() : PackedRoad("pack-road") { Start(e2etest::RoadHallOptions(kTimeScale)); }
     fs::path Base() const {
       return Out() / "web/bingo" / ReadText(Out() / "web/bingo/version.txt") / "android";
     }
-
-    testsupport::TempDir dir{"pack-road"};
-    std::unique_ptr<devserver::HallServer> hall;
-    std::unique_ptr<devserver::ResourceServer> res;
-    std::string error;
   };
 
   Run Client(const fs::path& folder, const std::string& steps, int seconds = 400) {
-    testsupport::SettingsBuilder settings(folder);
-    json packed = json::parse(ReadText(world_->Out() / "client-settings.json"));
-    for (const auto& [key, value] : packed.items()) settings.Set(key, value);
     const fs::path autoplay = folder / "steps.autoplay";
     fs::create_directories(folder);
     std::ofstream(autoplay) << steps;
-    std::vector<std::string> args = {"--settings", settings.Write().string(), "--fast", "--time-scale", "10",
-                                     "--play-log", "--dump", (folder / "dump.txt").string(), "--autoplay",
-                                     autoplay.string(), "--seconds", std::to_string(seconds)};
+    std::vector<std::string> args = e2etest::ClientArgs(folder, world_->Out());
+    args.insert(args.end(), {"--autoplay", autoplay.string(), "--seconds", std::to_string(seconds)});
     Run run;
     fs::remove(folder / "dump.txt");
     run.result = ClientProcess::Run(folder / "client", ClientRunSpec{.args = args, .guard = std::chrono::seconds(300)});
