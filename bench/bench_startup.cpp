@@ -12,8 +12,6 @@
 // the same addresses in the same order into files over one kept-alive connection, and whole-file
 // reads of every table and bundle the road reads.
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
-#include <zip.h>
 
 #include <filesystem>
 #include <fstream>
@@ -26,6 +24,7 @@
 #include <unistd.h>
 
 #include "bench_startup/PhaseClock.h"
+#include "bench_startup/ReferenceRoad.h"
 #include "config/TableRegistry.h"
 #include "core/GameManager.h"
 #include "core/LoadManager.h"
@@ -278,10 +277,6 @@ void BM_Startup_Ours(benchmark::State& state) {
   state.counters["updateMB"] = static_cast<double>(f.updateBytes) / 1e6;
 }
 
-size_t ToFile(char* data, size_t size, size_t count, void* file) {
-  return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
-}
-
 void BM_Startup_Reference(benchmark::State& state) {
   Fixture& f = Prepared();
   benchstartup::PhaseClock phases({});
@@ -290,49 +285,7 @@ void BM_Startup_Reference(benchmark::State& state) {
     state.PauseTiming();
     Reset(f);
     state.ResumeTiming();
-    phases.Start("extract");
-    // The shipped archive, extracted plainly.
-    int error = 0;
-    zip_t* za = zip_open((f.streaming / "assets.zip").c_str(), ZIP_RDONLY, &error);
-    const zip_int64_t n = zip_get_num_entries(za, 0);
-    std::vector<char> buffer(1 << 16);
-    for (zip_int64_t i = 0; i < n; ++i) {
-      const fs::path out = f.persistent / zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
-      fs::create_directories(out.parent_path());
-      zip_file_t* zf = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
-      FILE* file = std::fopen(out.c_str(), "wb");
-      for (zip_int64_t got; (got = zip_fread(zf, buffer.data(), buffer.size())) > 0;)
-        std::fwrite(buffer.data(), 1, static_cast<size_t>(got), file);
-      std::fclose(file);
-      zip_fclose(zf);
-    }
-    zip_close(za);
-    // The same addresses, one kept-alive connection.
-    phases.Mark("fetch");
-    CURL* curl = curl_easy_init();
-    int index = 0;
-    for (const std::string& url : f.urls) {
-      const fs::path out = f.persistent / "fetched" / std::to_string(index++);
-      fs::create_directories(out.parent_path());
-      FILE* file = std::fopen(out.c_str(), "wb");
-      curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-      curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &ToFile);
-      curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
-      curl_easy_perform(curl);
-      std::fclose(file);
-    }
-    curl_easy_cleanup(curl);
-    // Whole-file reads of every table and bundle the road reads.
-    phases.Mark("reads");
-    size_t total = 0;
-    for (const std::string& rel : f.reads) {
-      std::ifstream in(f.persistent / rel, std::ios::binary);
-      std::ostringstream s;
-      s << in.rdbuf();
-      total += s.str().size();
-    }
-    benchmark::DoNotOptimize(total);
-    phases.Stop();
+    benchstartup::RunReferenceRoad(f.streaming / "assets.zip", f.urls, f.reads, f.persistent, phases);
     ++iterations;
   }
   phases.Report(state, iterations);

@@ -12,9 +12,7 @@
 // assets.zip, GETs of the same addresses in the same order over one reused libcurl connection, and
 // whole-file reads of every table and of the nine bundles.
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <chrono>
 #include <cstdio>
@@ -26,6 +24,7 @@
 #include <vector>
 
 #include "PhaseClock.h"
+#include "ReferenceRoad.h"
 #include "app/ClientSetup.h"
 #include "config/TableRegistry.h"
 #include "core/GameManager.h"
@@ -228,10 +227,6 @@ void BM_StartupRoad_Ours(benchmark::State& state) {
   state.counters["reads"] = static_cast<double>(f.reads.size());
 }
 
-size_t ToFile(char* data, size_t size, size_t count, void* file) {
-  return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
-}
-
 void BM_StartupRoad_Reference(benchmark::State& state) {
   RoadFixture& f = PreparedRoad();
   if (!f.error.empty()) {
@@ -245,46 +240,7 @@ void BM_StartupRoad_Reference(benchmark::State& state) {
     state.PauseTiming();
     NewPersistentFolder(f);
     state.ResumeTiming();
-    phases.Start("extract");
-    int error = 0;
-    zip_t* za = zip_open(shipped.c_str(), ZIP_RDONLY, &error);
-    const zip_int64_t n = za ? zip_get_num_entries(za, 0) : 0;
-    std::vector<char> buffer(1 << 16);
-    for (zip_int64_t i = 0; i < n; ++i) {
-      const fs::path out = f.persistent / zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
-      fs::create_directories(out.parent_path());
-      zip_file_t* zf = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
-      FILE* file = std::fopen(out.c_str(), "wb");
-      for (zip_int64_t got; (got = zip_fread(zf, buffer.data(), buffer.size())) > 0;)
-        std::fwrite(buffer.data(), 1, static_cast<size_t>(got), file);
-      std::fclose(file);
-      zip_fclose(zf);
-    }
-    if (za) zip_close(za);
-    phases.Mark("fetch");
-    CURL* curl = curl_easy_init();
-    int index = 0;
-    for (const std::string& url : f.urls) {
-      const fs::path out = f.persistent / "fetched" / std::to_string(index++);
-      fs::create_directories(out.parent_path());
-      FILE* file = std::fopen(out.c_str(), "wb");
-      curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-      curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &ToFile);
-      curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
-      curl_easy_perform(curl);
-      std::fclose(file);
-    }
-    curl_easy_cleanup(curl);
-    phases.Mark("reads");
-    size_t total = 0;
-    for (const std::string& rel : f.reads) {
-      std::ifstream in(f.persistent / rel, std::ios::binary);
-      std::ostringstream s;
-      s << in.rdbuf();
-      total += s.str().size();
-    }
-    benchmark::DoNotOptimize(total);
-    phases.Stop();
+    benchstartup::RunReferenceRoad(shipped, f.urls, f.reads, f.persistent, phases);
     ++iterations;
   }
   phases.Report(state, iterations);
